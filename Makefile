@@ -1,0 +1,36 @@
+# The two commands a player and a developer need; everything else is CMake.
+JOBS ?= $(shell nproc)
+RELEASE_DIR := build
+TEST_DIR := build-test
+FUZZ_DIR := build-fuzz
+ARGS ?=
+
+.PHONY: run test build build-test deps format clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEXIDICE_TESTS=OFF -DLEXIDICE_BENCH=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+run: build
+	$(RELEASE_DIR)/lexidice $(ARGS)
+
+build-test: deps
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLEXIDICE_SANITIZE=ON -DLEXIDICE_WERROR=ON
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXIDICE_FUZZ_ONLY=ON -DLEXIDICE_TESTS=ON -DLEXIDICE_BENCH=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+test: build-test
+	scripts/check-format
+	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(FUZZ_DIR) --output-on-failure
+
+format:
+	find app platform match cube net records setup shell tools tests bench fuzz \
+	  \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | xargs -r clang-format -i
+
+clean:
+	rm -rf $(RELEASE_DIR) $(TEST_DIR) $(FUZZ_DIR)

@@ -1,0 +1,7 @@
+# Warnings for our own targets; third-party headers come in as SYSTEM includes.
+add_library(lexidice_warnings INTERFACE)
+target_compile_options(lexidice_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local
+  -Wnon-virtual-dtor -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference)
+if(LEXIDICE_WERROR)
+  target_compile_options(lexidice_warnings INTERFACE -Werror)
+endif()

@@ -1,0 +1,99 @@
+// App: one running application. It owns the world (loaded screen and persistent
+// objects), the clock, input, tasks, preferences, the log, resources, screens,
+// the UI system, physics and the platform services. Nothing of the engine is
+// process-wide, so several Apps can run side by side in one test process.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clock.h"
+#include "component_registry.h"
+#include "input.h"
+#include "log.h"
+#include "prefs.h"
+#include "scheduler.h"
+#include "world.h"
+
+namespace engine {
+
+class Resources;
+class Screens;
+class UiSystem;
+class Physics;
+class Services;
+
+struct AppOptions {
+    /// The application's data folder (saved games, databases, log.txt).
+    std::filesystem::path dataDir;
+    /// Where prefs.json lives; empty means the data folder.
+    std::filesystem::path configDir;
+    /// Folders searched for resources, first match wins.
+    std::vector<std::filesystem::path> assetRoots;
+    bool headless = true;
+    /// Log to stderr as well as the capture and the file.
+    bool logToStderr = true;
+    int screenWidth = 1280;
+    int screenHeight = 720;
+};
+
+class App {
+public:
+    explicit App(AppOptions options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    const AppOptions& options() const { return options_; }
+    const std::filesystem::path& dataDir() const { return options_.dataDir; }
+
+    Log& log() { return log_; }
+    Clock& clock() { return clock_; }
+    Input& input() { return input_; }
+    Scheduler& tasks() { return tasks_; }
+    World& world() { return *world_; }
+    Prefs& prefs() { return *prefs_; }
+    ComponentRegistry& registry() { return registry_; }
+    Resources& resources() { return *resources_; }
+    Screens& screens() { return *screens_; }
+    UiSystem& ui() { return *ui_; }
+    Physics& physics() { return *physics_; }
+    Services& services() { return *services_; }
+
+    /// Runs one whole frame that lasted `seconds`; the order is told in docs/frame.md.
+    void frame(double seconds);
+
+    /// Called at the start of each frame to exchange network traffic.
+    void setNetworkPump(std::function<void()> pump) { networkPump_ = std::move(pump); }
+    /// Draws the frame (window backend); none when headless.
+    void setDrawer(std::function<void()> drawer) { drawer_ = std::move(drawer); }
+
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    /// Saves preferences; called when the application ends, and safe to call twice.
+    void shutdown();
+
+private:
+    AppOptions options_;
+    Log log_;
+    Clock clock_;
+    Input input_;
+    Scheduler tasks_;
+    ComponentRegistry registry_;
+    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<Services> services_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<Screens> screens_;
+    std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<Physics> physics_;
+    std::function<void()> networkPump_;
+    std::function<void()> drawer_;
+    bool quitRequested_ = false;
+    bool shutDown_ = false;
+};
+
+} // namespace engine

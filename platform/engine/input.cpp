@@ -1,0 +1,38 @@
+#include "input.h"
+
+namespace engine {
+
+void Input::setPointer(const glm::vec2& pixels, bool held) {
+    if (hasPointer_) {
+        delta_ += pixels - pointer_;
+    }
+    hasPointer_ = true;
+    pointer_ = pixels;
+    if (held && !held_) {
+        pressed_ = true;
+    }
+    if (!held && held_) {
+        released_ = true;
+    }
+    held_ = held;
+}
+
+void Input::endFrame() {
+    delta_ = glm::vec2(0.0f);
+    pressed_ = false;
+    released_ = false;
+    keysDown_.clear();
+    text_.clear();
+}
+
+float Input::axis(std::string_view name) const {
+    if (name == "Mouse X") {
+        return delta_.x / kPixelsPerAxisUnit;
+    }
+    if (name == "Mouse Y") {
+        return delta_.y / kPixelsPerAxisUnit;
+    }
+    return 0.0f;
+}
+
+} // namespace engine
