@@ -1,7 +1,9 @@
 #include "app.h"
 
 #include "resources.h"
+#include "scene/material_library.h"
 #include "scene/physics.h"
+#include "scene/scene_components.h"
 #include "screens.h"
 #include "services.h"
 #include "ui/ui_system.h"
@@ -28,18 +30,22 @@ App::App(AppOptions options) : options_(std::move(options)), tasks_(clock_, log_
     }
     input_.setScreenSize(options_.screenWidth, options_.screenHeight);
     prefs_ = std::make_unique<Prefs>(prefsFile(options_), log_);
-    services_ = std::make_unique<Services>();
+    services_ = std::make_unique<Services>(log_, clock_);
     resources_ = std::make_unique<Resources>(*this, options_.assetRoots);
     world_ = std::make_unique<World>(*this);
     screens_ = std::make_unique<Screens>(*this);
     ui_ = std::make_unique<UiSystem>(*this);
     physics_ = std::make_unique<Physics>(*this);
+    materials_ = std::make_unique<MaterialLibrary>(*this);
+    registerSceneComponents(registry_);
 }
 
 App::~App() {
     shutdown();
     // Tasks go before the objects that own them; objects before the systems they use.
     tasks_.stopAll();
+    // A screen still loading in the background holds objects that use the world.
+    screens_->dropPending();
     world_.reset();
     tasks_.stopAll();
 }

@@ -25,6 +25,7 @@ class Screens;
 class UiSystem;
 class Physics;
 class Services;
+class MaterialLibrary;
 
 struct AppOptions {
     /// The application's data folder (saved games, databases, log.txt).
@@ -62,6 +63,7 @@ public:
     UiSystem& ui() { return *ui_; }
     Physics& physics() { return *physics_; }
     Services& services() { return *services_; }
+    MaterialLibrary& materials() { return *materials_; }
 
     /// Runs one whole frame that lasted `seconds`; the order is told in docs/frame.md.
     void frame(double seconds);
@@ -90,6 +92,7 @@ private:
     std::unique_ptr<Screens> screens_;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<Physics> physics_;
+    std::unique_ptr<MaterialLibrary> materials_;
     std::function<void()> networkPump_;
     std::function<void()> drawer_;
     bool quitRequested_ = false;

@@ -79,6 +79,21 @@ GameObject& World::instantiate(const GameObject& original, Transform* parent) {
     return made;
 }
 
+void World::adopt(std::shared_ptr<GameObject> object) {
+    assert(object && &object->world_ == this && "adopt an object made for this world");
+    Transform* parent = object->transform().parent();
+    const bool persistent = parent != nullptr && parent->gameObject().persistent_;
+    std::vector<GameObject*> tree;
+    collect(*object, tree);
+    for (GameObject* o : tree) {
+        o->persistent_ = persistent;
+        objects_.push_back(o->shared_from_this());
+    }
+    if (parent == nullptr) {
+        roots_.push_back(object.get());
+    }
+}
+
 void World::markDestroyed(GameObject& object) {
     if (object.destroyed_) {
         return;

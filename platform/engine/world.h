@@ -30,6 +30,10 @@ public:
     /// Deep copy of `original` (children and components) under `parent`; awake
     /// runs on the copy's components once the whole copy exists.
     GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
+    /// Takes in an object made outside the world (a screen or prefab built in the
+    /// background) with its descendants, as a root or under its parent if it has one.
+    /// Awake is not run here: activate the object, inside beginBuild/endBuild.
+    void adopt(std::shared_ptr<GameObject> object);
 
     /// Marks the object and its descendants destroyed: their tasks end now, they
     /// are no longer found, and they go (onDestroy, then freed) at the end of the frame.
