@@ -6,6 +6,7 @@
 #include "scene/scene_components.h"
 #include "screens.h"
 #include "services.h"
+#include "ui/ui_components.h"
 #include "ui/ui_system.h"
 
 namespace engine {
@@ -38,6 +39,7 @@ App::App(AppOptions options) : options_(std::move(options)), tasks_(clock_, log_
     physics_ = std::make_unique<Physics>(*this);
     materials_ = std::make_unique<MaterialLibrary>(*this);
     registerSceneComponents(registry_);
+    registerUiComponents(registry_);
 }
 
 App::~App() {

@@ -4,12 +4,6 @@
 // process-wide, so several Apps can run side by side in one test process.
 #pragma once
 
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "clock.h"
 #include "component_registry.h"
 #include "input.h"
@@ -17,6 +11,12 @@
 #include "prefs.h"
 #include "scheduler.h"
 #include "world.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 

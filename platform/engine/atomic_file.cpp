@@ -3,9 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <fmt/format.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -17,7 +16,8 @@ std::string failure(const char* what, const std::filesystem::path& p) {
 
 } // namespace
 
-std::string writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+std::string writeFileAtomically(const std::filesystem::path& file,
+                                std::span<const std::uint8_t> bytes) {
     std::error_code ec;
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), ec);
@@ -65,7 +65,8 @@ std::string writeFileAtomically(const std::filesystem::path& file, std::span<con
 
 std::string writeFileAtomically(const std::filesystem::path& file, std::string_view text) {
     return writeFileAtomically(
-        file, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        file, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                            text.size()));
 }
 
 } // namespace engine

@@ -12,7 +12,8 @@
 namespace engine {
 
 /// Returns an empty string on success, else a description of the failure.
-std::string writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+std::string writeFileAtomically(const std::filesystem::path& file,
+                                std::span<const std::uint8_t> bytes);
 std::string writeFileAtomically(const std::filesystem::path& file, std::string_view text);
 
 } // namespace engine

@@ -1,11 +1,10 @@
 #include "component.h"
 
-#include <algorithm>
-
-#include <nlohmann/json.hpp>
-
 #include "app.h"
 #include "game_object.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -15,9 +14,13 @@ Component::~Component() {
     }
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
-App& Component::app() const { return owner_->app(); }
+App& Component::app() const {
+    return owner_->app();
+}
 
 void Component::setEnabled(bool on) {
     if (on == enabled_) {
@@ -40,15 +43,22 @@ bool Component::isActiveAndEnabled() const {
 
 void Component::load(const nlohmann::json& /*fields*/, LoadContext& /*context*/) {}
 
-TaskId Component::startTask(Task task) { return app().tasks().start(this, std::move(task)); }
+TaskId Component::startTask(Task task) {
+    return app().tasks().start(this, std::move(task));
+}
 
-void Component::stopTask(TaskId id) { app().tasks().stop(id); }
+void Component::stopTask(TaskId id) {
+    app().tasks().stop(id);
+}
 
-void Component::stopAllTasks() { app().tasks().stopOwner(this); }
+void Component::stopAllTasks() {
+    app().tasks().stopOwner(this);
+}
 
 void Component::expose(std::string name, Operation op) {
-    auto table = operations_ ? std::make_shared<std::vector<std::pair<std::string, Operation>>>(*operations_)
-                             : std::make_shared<std::vector<std::pair<std::string, Operation>>>();
+    auto table =
+        operations_ ? std::make_shared<std::vector<std::pair<std::string, Operation>>>(*operations_)
+                    : std::make_shared<std::vector<std::pair<std::string, Operation>>>();
     std::erase_if(*table, [&](const auto& entry) { return entry.first == name; });
     table->emplace_back(std::move(name), std::move(op));
     operations_ = std::move(table);

@@ -2,16 +2,15 @@
 // lifecycle hooks; screens bind controls to a component's named operations.
 #pragma once
 
+#include "task.h"
+
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
-
-#include "task.h"
 
 namespace engine {
 
@@ -73,10 +72,10 @@ protected:
 
     /// Registers a bindable operation. Call from the constructor.
     void expose(std::string name, Operation op);
-    template <typename Derived>
-    void expose(std::string name, void (Derived::*method)()) {
-        expose(std::move(name),
-               [method](Component& self, const nlohmann::json&) { (static_cast<Derived&>(self).*method)(); });
+    template <typename Derived> void expose(std::string name, void (Derived::*method)()) {
+        expose(std::move(name), [method](Component& self, const nlohmann::json&) {
+            (static_cast<Derived&>(self).*method)();
+        });
     }
 
 private:

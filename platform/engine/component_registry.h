@@ -2,14 +2,14 @@
 // Each App has its own; the engine's types and the game's are registered at start.
 #pragma once
 
+#include "component.h"
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "component.h"
 
 namespace engine {
 

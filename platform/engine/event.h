@@ -3,15 +3,14 @@
 // in code; both can be removed and replaced.
 #pragma once
 
+#include "game_object.h"
+
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "game_object.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "game_object.h"
 
-#include <algorithm>
-
 #include "app.h"
 #include "world.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -12,7 +12,9 @@ GameObject::GameObject(World& world, std::string name)
 
 GameObject::~GameObject() = default;
 
-App& GameObject::app() const { return world_.app(); }
+App& GameObject::app() const {
+    return world_.app();
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &transform_; t != nullptr; t = t->parent()) {

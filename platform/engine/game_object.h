@@ -3,13 +3,13 @@
 // object may be destroyed while you still point at it.
 #pragma once
 
+#include "component.h"
+#include "transform.h"
+
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
-
-#include "component.h"
-#include "transform.h"
 
 namespace engine {
 

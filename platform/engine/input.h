@@ -2,10 +2,9 @@
 // frame. Backends (window, headless driver, tests) feed it before the frame runs.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <set>
 #include <string>
-
-#include <glm/glm.hpp>
 
 namespace engine {
 

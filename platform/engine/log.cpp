@@ -1,7 +1,6 @@
 #include "log.h"
 
 #include <algorithm>
-
 #include <spdlog/logger.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>

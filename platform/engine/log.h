@@ -3,13 +3,12 @@
 // in-memory capture that tests and the headless driver read back.
 #pragma once
 
+#include <fmt/format.h>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <fmt/format.h>
 
 namespace spdlog {
 class logger;

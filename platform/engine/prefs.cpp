@@ -1,15 +1,16 @@
 #include "prefs.h"
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
 #include "atomic_file.h"
 #include "log.h"
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
-Prefs::Prefs(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) { read(); }
+Prefs::Prefs(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) {
+    read();
+}
 
 void Prefs::read() {
     std::error_code ec;

@@ -1,16 +1,18 @@
 #include "scheduler.h"
 
-#include <cassert>
-#include <exception>
-#include <vector>
-
 #include "clock.h"
 #include "component.h"
 #include "log.h"
 
+#include <cassert>
+#include <exception>
+#include <vector>
+
 namespace engine {
 
-Scheduler::~Scheduler() { entries_.clear(); }
+Scheduler::~Scheduler() {
+    entries_.clear();
+}
 
 TaskId Scheduler::start(Component* owner, Task task) {
     assert(task.valid() && "start a task made by calling a coroutine");
@@ -138,8 +140,12 @@ void Scheduler::runPhase(bool endOfFrame) {
     reap();
 }
 
-void Scheduler::runTaskPhase() { runPhase(false); }
-void Scheduler::runEndOfFramePhase() { runPhase(true); }
+void Scheduler::runTaskPhase() {
+    runPhase(false);
+}
+void Scheduler::runEndOfFramePhase() {
+    runPhase(true);
+}
 
 void Scheduler::stop(TaskId id) {
     for (auto& entry : entries_) {

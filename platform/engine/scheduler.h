@@ -1,11 +1,11 @@
 // Scheduler: runs the tasks of one App. Owned by the App; only the main thread uses it.
 #pragma once
 
+#include "task.h"
+
 #include <functional>
 #include <list>
 #include <string>
-
-#include "task.h"
 
 namespace engine {
 

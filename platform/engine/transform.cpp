@@ -1,13 +1,12 @@
 #include "transform.h"
 
+#include "game_object.h"
+#include "world.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
-
-#include "game_object.h"
-#include "world.h"
 
 namespace engine {
 
@@ -18,8 +17,8 @@ float wrapDegrees(float degrees) {
     if (d < 0.0f) {
         d += 360.0f;
     }
-    // fmod of a value a hair below 0 can round to exactly 360.
-    return d >= 360.0f ? 0.0f : d;
+    // fmod of a value a hair below 0 can round to exactly 360; -0 reads as 0.
+    return d >= 360.0f || d == 0.0f ? 0.0f : d;
 }
 
 } // namespace
@@ -41,7 +40,7 @@ glm::vec3 eulerFromQuat(const glm::quat& q) {
     float yaw = 0.0f;
     float roll = 0.0f;
     if (std::abs(sp) < 0.99999f) {
-        yaw = std::atan2(m[2][0], m[2][2]); // row 0 col 2, row 2 col 2
+        yaw = std::atan2(m[2][0], m[2][2]);  // row 0 col 2, row 2 col 2
         roll = std::atan2(m[0][1], m[1][1]); // row 1 col 0, row 1 col 1
     } else {
         // Quarter-turn pitch: yaw and roll turn about the same line; give it all to yaw.
@@ -63,7 +62,9 @@ Transform::~Transform() {
     }
 }
 
-void Transform::setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+void Transform::setLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+}
 
 glm::mat4 Transform::localMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
@@ -163,7 +164,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) {
         return;
     }
-    assert((parent == nullptr || !parent->isChildOf(*this)) && "a transform cannot become its own child");
+    assert((parent == nullptr || !parent->isChildOf(*this)) &&
+           "a transform cannot become its own child");
     const glm::vec3 worldPos = position();
     const glm::quat worldRot = rotation();
     const glm::vec3 worldScale = lossyScale();
@@ -208,7 +210,8 @@ size_t Transform::siblingIndex() const {
         return owner_.world().rootIndex(owner_);
     }
     const auto& siblings = parent_->children_;
-    return static_cast<size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+    return static_cast<size_t>(std::find(siblings.begin(), siblings.end(), this) -
+                               siblings.begin());
 }
 
 void Transform::setSiblingIndex(size_t index) {

@@ -8,11 +8,10 @@
 // the roll as 0.
 #pragma once
 
-#include <string_view>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 

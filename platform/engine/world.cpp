@@ -1,10 +1,10 @@
 #include "world.h"
 
-#include <algorithm>
-#include <cassert>
-
 #include "app.h"
 #include "game_object.h"
+
+#include <algorithm>
+#include <cassert>
 
 namespace engine {
 
@@ -129,11 +129,13 @@ void World::flushDestroyed() {
     for (auto& o : objects_) {
         auto& cs = o->components_;
         if (!o->destroyed_) {
-            cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return c->destroyed_; }),
-                     cs.end());
+            cs.erase(
+                std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return c->destroyed_; }),
+                cs.end());
         }
     }
-    std::erase_if(pendingAwake_, [](Component* c) { return c->owner_->destroyed_ || c->destroyed_; });
+    std::erase_if(pendingAwake_,
+                  [](Component* c) { return c->owner_->destroyed_ || c->destroyed_; });
     std::erase_if(roots_, [](GameObject* o) { return o->destroyed_; });
     // Detach the survivors' links to dying objects, then free the dying ones.
     for (auto& o : objects_) {
@@ -267,7 +269,8 @@ void World::endBuild() {
 
 void World::queueAwake(Component& component) {
     if (building_ > 0) {
-        if (std::find(pendingAwake_.begin(), pendingAwake_.end(), &component) == pendingAwake_.end()) {
+        if (std::find(pendingAwake_.begin(), pendingAwake_.end(), &component) ==
+            pendingAwake_.end()) {
             pendingAwake_.push_back(&component);
         }
         return;

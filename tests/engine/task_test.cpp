@@ -1,11 +1,10 @@
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "test_app.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace engine;
 using testing_support::runFrames;
@@ -87,8 +86,8 @@ TEST_F(TaskTest, AwaitedTaskRunsInsideItsCaller) {
     recorder.startTask(parent(events));
     EXPECT_EQ(events, (std::vector<std::string>{"parent-start", "child-start"}));
     runFrames(app, 1);
-    EXPECT_EQ(events, (std::vector<std::string>{"parent-start", "child-start", "update", "child-end",
-                                                "parent-end"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"parent-start", "child-start", "update",
+                                                "child-end", "parent-end"}));
 }
 
 TEST_F(TaskTest, ThrowingTaskIsLoggedAndOthersGoOn) {

@@ -1,11 +1,10 @@
-#include <array>
-
-#include <glm/gtc/epsilon.hpp>
-#include <gtest/gtest.h>
-
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "test_app.h"
+
+#include <array>
+#include <glm/gtc/epsilon.hpp>
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -19,10 +18,10 @@ void expectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
 
 // The 24 quarter-turn orientations in the form the engine reports them.
 constexpr std::array<std::array<float, 3>, 24> kQuarterTurns{{
-    {0, 0, 0},    {0, 0, 90},    {0, 0, 180},   {0, 0, 270},  {0, 90, 0},    {0, 90, 90},
-    {0, 90, 180}, {0, 90, 270},  {0, 180, 0},   {0, 180, 90}, {0, 180, 180}, {0, 180, 270},
-    {0, 270, 0},  {0, 270, 90},  {0, 270, 180}, {0, 270, 270}, {90, 0, 0},   {90, 90, 0},
-    {90, 180, 0}, {90, 270, 0},  {270, 0, 0},   {270, 90, 0}, {270, 180, 0}, {270, 270, 0},
+    {0, 0, 0},    {0, 0, 90},   {0, 0, 180},   {0, 0, 270},   {0, 90, 0},    {0, 90, 90},
+    {0, 90, 180}, {0, 90, 270}, {0, 180, 0},   {0, 180, 90},  {0, 180, 180}, {0, 180, 270},
+    {0, 270, 0},  {0, 270, 90}, {0, 270, 180}, {0, 270, 270}, {90, 0, 0},    {90, 90, 0},
+    {90, 180, 0}, {90, 270, 0}, {270, 0, 0},   {270, 90, 0},  {270, 180, 0}, {270, 270, 0},
 }};
 
 float angleDiff(float a, float b) {
@@ -52,7 +51,8 @@ TEST(Euler, QuarterTurnsAreDistinctRotations) {
         for (size_t j = i + 1; j < kQuarterTurns.size(); ++j) {
             const auto& a = kQuarterTurns[i];
             const auto& b = kQuarterTurns[j];
-            const float dot = std::abs(glm::dot(quatFromEuler({a[0], a[1], a[2]}), quatFromEuler({b[0], b[1], b[2]})));
+            const float dot = std::abs(
+                glm::dot(quatFromEuler({a[0], a[1], a[2]}), quatFromEuler({b[0], b[1], b[2]})));
             EXPECT_LT(dot, 0.99f) << i << " vs " << j;
         }
     }

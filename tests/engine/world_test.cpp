@@ -1,10 +1,9 @@
-#include <fstream>
-
-#include <gtest/gtest.h>
-
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "test_app.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
 
 using namespace engine;
 using testing_support::runFrames;
@@ -144,9 +143,7 @@ TEST(Prefs, SurviveANewApp) {
 
 TEST(Prefs, DamagedFileFallsBackToDefaults) {
     testing_support::TempDir dir;
-    {
-        std::ofstream(dir.path() / "prefs.json") << "{ not json";
-    }
+    { std::ofstream(dir.path() / "prefs.json") << "{ not json"; }
     App app(testing_support::testOptions(dir.path()));
     EXPECT_EQ(app.prefs().getInt("qlevel", 5), 5);
     EXPECT_TRUE(app.log().contains("damaged"));

@@ -1,11 +1,11 @@
 // A headless App on a fresh temporary data folder, for tests.
 #pragma once
 
+#include "engine/app.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include "engine/app.h"
 
 namespace testing_support {
 
