@@ -91,6 +91,7 @@ private:
     };
 
     Hit hit(const glm::vec2& screen) const;
+    static std::vector<Dropdown*> openDropdownsIn(const std::vector<UiDrawItem>& items);
     GameObject* pressTarget(GameObject* from) const;
     GameObject* dragTarget(GameObject* from) const;
     std::string checkReachable(GameObject& object) const;

@@ -1,0 +1,52 @@
+// Canvas: the root of a screen-space UI tree. It covers the whole window and
+// scales its tree from a reference resolution, so a screen designed for
+// 1280×720 keeps its proportions at other window sizes. Canvases draw in
+// sorting order (higher on top), then in the order they appear in the world.
+// A Canvas inside another canvas's tree is part of that tree.
+#pragma once
+
+#include "engine/component.h"
+#include "ui_rect.h"
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+enum class CanvasScaleMode {
+    /// One canvas unit is `scaleFactor` pixels whatever the window size.
+    ConstantPixelSize,
+    /// Scales so that the reference resolution fits, weighing width against height.
+    ScaleWithScreenSize,
+};
+
+class Canvas : public ComponentOf<Canvas> {
+public:
+    static constexpr const char* kTypeName = "Canvas";
+
+    int sortingOrder = 0;
+    CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    glm::vec2 referenceResolution{1280.0f, 720.0f};
+    /// 0 scales by the width, 1 by the height, between them a geometric blend.
+    float matchWidthOrHeight = 0.5f;
+    /// For ConstantPixelSize: pixels per canvas unit.
+    float scaleFactor = 1.0f;
+
+    /// No Canvas above it: it lays out against the window.
+    bool isRoot() const;
+    /// The root canvas of this one's tree (itself when it is a root).
+    const Canvas& rootCanvas() const;
+    /// Pixels per canvas unit for the current window size.
+    float pixelScale() const;
+    /// The window in canvas units.
+    glm::vec2 size() const;
+    /// Places the canvas over the window: world position at the window's centre,
+    /// no rotation, scaled to pixelScale().
+    void applyLayout();
+
+    /// The window in the canvas's own space (centred on its position), canvas units.
+    UiRect rect() const;
+
+    void load(const nlohmann::json& fields, LoadContext& context) override;
+};
+
+} // namespace engine

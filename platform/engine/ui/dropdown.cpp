@@ -1,0 +1,110 @@
+#include "dropdown.h"
+
+#include "engine/game_object.h"
+#include "engine/load_context.h"
+#include "rect_transform.h"
+#include "text.h"
+#include "ui_fields.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Dropdown::addOptions(const std::vector<std::string>& options) {
+    options_.insert(options_.end(), options.begin(), options.end());
+    showCaption();
+}
+
+void Dropdown::clearOptions() {
+    options_.clear();
+    value_ = 0;
+    open_ = false;
+    showCaption();
+}
+
+int Dropdown::clamp(int index) const {
+    return std::clamp(index, 0, std::max(static_cast<int>(options_.size()) - 1, 0));
+}
+
+void Dropdown::setValue(int index) {
+    const int next = clamp(index);
+    if (next == value_) {
+        return;
+    }
+    value_ = next;
+    showCaption();
+    onValueChanged.invoke(nlohmann::json::array({value_}));
+}
+
+void Dropdown::setValueWithoutNotify(int index) {
+    value_ = clamp(index);
+    showCaption();
+}
+
+void Dropdown::show() {
+    if (isInteractable() && !options_.empty()) {
+        open_ = true;
+    }
+}
+
+bool Dropdown::press() {
+    if (!isInteractable()) {
+        return false;
+    }
+    if (open_) {
+        hide();
+    } else {
+        show();
+    }
+    return true;
+}
+
+UiRect Dropdown::itemRect(int index) const {
+    const auto* rt = attached() ? gameObject().getComponent<RectTransform>() : nullptr;
+    const UiRect own = rt != nullptr ? rt->rect() : UiRect{};
+    const float h = own.size.y;
+    return {{own.min.x, own.min.y - static_cast<float>(index + 1) * h}, own.size};
+}
+
+void Dropdown::onEnable() {
+    applyState();
+    showCaption();
+}
+
+void Dropdown::showCaption() {
+    if (captionTextPath.empty() || !attached()) {
+        return;
+    }
+    if (const Transform* t = transform().find(captionTextPath)) {
+        if (Text* caption = t->gameObject().getComponent<Text>()) {
+            const auto i = static_cast<size_t>(value_);
+            caption->text = i < options_.size() ? options_[i] : std::string();
+        }
+    }
+}
+
+void Dropdown::load(const nlohmann::json& json, LoadContext& context) {
+    UiFields f(json);
+    loadSelectable(f);
+    f.read("captionText", captionTextPath);
+    if (const nlohmann::json* o = f.get("options")) {
+        if (!o->is_array()) {
+            UiFields::bad("options", "an array of strings");
+        }
+        for (const auto& option : *o) {
+            if (!option.is_string()) {
+                UiFields::bad("options", "an array of strings");
+            }
+            options_.push_back(option.get<std::string>());
+        }
+    }
+    int v = value_;
+    f.read("value", v);
+    value_ = clamp(v);
+    if (const nlohmann::json* b = f.get("onValueChanged")) {
+        context.bind(onValueChanged, *b);
+    }
+    f.finish();
+}
+
+} // namespace engine

@@ -1,0 +1,61 @@
+#include "text.h"
+
+#include "engine/app.h"
+#include "engine/resources.h"
+#include "ui_fields.h"
+
+namespace engine {
+
+std::vector<TextRun> Text::runs() const {
+    if (richText) {
+        return parseRichText(text);
+    }
+    if (text.empty()) {
+        return {};
+    }
+    TextRun run;
+    run.text = text;
+    return {run};
+}
+
+std::string Text::visibleText() const {
+    return richText ? plainText(text) : text;
+}
+
+std::shared_ptr<Font> Text::font() {
+    // Looked up once per name: a missing font is logged once, not every frame.
+    if (!fontLookedUp_ || fontFor_ != fontName) {
+        fontLookedUp_ = true;
+        fontFor_ = fontName;
+        font_ = attached() ? app().resources().font(fontName) : nullptr;
+    }
+    return font_;
+}
+
+void Text::load(const nlohmann::json& json, LoadContext& /*context*/) {
+    UiFields f(json);
+    loadGraphic(f);
+    f.read("text", text);
+    f.read("font", fontName);
+    f.read("fontSize", fontSize);
+    f.read("bestFit", bestFit);
+    f.read("minSize", minSize);
+    f.read("maxSize", maxSize);
+    f.readEnum("alignment", alignment,
+               {{"UpperLeft", TextAnchor::UpperLeft},
+                {"UpperCenter", TextAnchor::UpperCenter},
+                {"UpperRight", TextAnchor::UpperRight},
+                {"MiddleLeft", TextAnchor::MiddleLeft},
+                {"MiddleCenter", TextAnchor::MiddleCenter},
+                {"MiddleRight", TextAnchor::MiddleRight},
+                {"LowerLeft", TextAnchor::LowerLeft},
+                {"LowerCenter", TextAnchor::LowerCenter},
+                {"LowerRight", TextAnchor::LowerRight}});
+    f.read("richText", richText);
+    f.finish();
+    if (fontSize <= 0 || minSize <= 0 || maxSize < minSize) {
+        UiFields::bad("fontSize", "sizes above 0 with minSize <= maxSize");
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,63 @@
+// Text: a label drawn with a font by name. With richText its marks (<b>,
+// <color=…>) are read into styled runs; see rich_text.h. Measuring and best-fit
+// sizing are the renderer's, which knows the glyphs.
+#pragma once
+
+#include "engine/component.h"
+#include "graphic.h"
+#include "rich_text.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Font;
+
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+
+class Text : public ComponentOf<Text>, public Graphic {
+public:
+    static constexpr const char* kTypeName = "Text";
+
+    std::string text;
+    /// A font name of fonts.json ("FONTS/FiraSans-Regular", "Arial.ttf").
+    std::string fontName = "default";
+    int fontSize = 14;
+    /// Shrinks or grows the size within [minSize, maxSize] to fit the rectangle.
+    bool bestFit = false;
+    int minSize = 10;
+    int maxSize = 40;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool richText = true;
+
+    Text() { color = glm::vec4(0.196f, 0.196f, 0.196f, 1.0f); }
+
+    /// The styled runs to draw (one plain run when richText is off).
+    std::vector<TextRun> runs() const;
+    /// The characters a player sees, marks removed.
+    std::string visibleText() const;
+    /// The font file, looked up by name on first use; null (logged once) when unknown.
+    std::shared_ptr<Font> font();
+
+    Component& graphicComponent() override { return *this; }
+    void load(const nlohmann::json& fields, LoadContext& context) override;
+
+private:
+    std::shared_ptr<Font> font_;
+    std::string fontFor_; ///< the name font_ was looked up for
+    bool fontLookedUp_ = false;
+};
+
+} // namespace engine
