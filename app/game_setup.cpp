@@ -1,0 +1,115 @@
+#include "game_setup.h"
+
+#include "engine/app.h"
+#include "engine/screens.h"
+#include "headless_driver.h"
+#include "paths.h"
+#include "version.h"
+
+#include <fstream>
+#include <iostream>
+
+#ifdef LEXIDICE_HAVE_WINDOW
+#include "audio/mixer_audio_backend.h"
+#include "render/run_windowed.h"
+#include "render/window_backend.h"
+#endif
+
+namespace lexidice {
+
+engine::AppOptions appOptions(const LaunchOptions& options, const char* argv0) {
+    engine::AppOptions o;
+    o.dataDir = dataFolder(options.dataDir);
+    o.configDir = configFolder(options.dataDir);
+    o.assetRoots = assetRoots(argv0);
+    o.headless = options.headless;
+    // Headless results go to stdout; keep stderr for the log.
+    o.logToStderr = true;
+    o.screenWidth = options.width;
+    o.screenHeight = options.height;
+    return o;
+}
+
+void registerGame(engine::App& /*app*/) {}
+
+namespace {
+
+int runHeadless(engine::App& app, const LaunchOptions& options,
+                volatile std::sig_atomic_t* interrupted, DriverHooks hooks = driverHooks()) {
+    HeadlessDriver driver(app, std::move(hooks));
+    driver.frames(1); // the start screen is built at the end of the first frame
+    if (options.script.empty()) {
+        while (!app.quitRequested() && (interrupted == nullptr || *interrupted == 0)) {
+            driver.frames(1);
+        }
+        return 0;
+    }
+    if (options.script == "-") {
+        return driver.run(std::cin, std::cout, options.strict);
+    }
+    std::ifstream in(options.script);
+    if (!in) {
+        std::cerr << "cannot read the script " << options.script << "\n";
+        return 2;
+    }
+    return driver.run(in, std::cout, options.strict);
+}
+
+#ifdef LEXIDICE_HAVE_WINDOW
+int runWindow(engine::App& app, const LaunchOptions& options,
+              volatile std::sig_atomic_t* interrupted) {
+    audio::installMixerAudio(app);
+    render::WindowOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    window.fullscreen = options.fullscreen;
+    window.vsync = options.vsync;
+    window.screenshot = options.screenshot;
+    window.frames = options.frames;
+    if (options.script.empty()) {
+        return render::runWindowed(app, window, interrupted);
+    }
+    // A script with a window: the driver steps the frames, each one drawn, and can take
+    // screenshots.
+    std::string error;
+    auto backend = render::WindowBackend::open(app, window, &error);
+    if (!backend) {
+        std::cerr << "no window: " << error << "\n";
+        return 1;
+    }
+    DriverHooks hooks = driverHooks();
+    hooks.screenshot = [&backend](engine::App&, const std::string& file) {
+        return backend->screenshot(file);
+    };
+    return runHeadless(app, options, interrupted, std::move(hooks));
+}
+#endif
+
+} // namespace
+
+int runGame(const LaunchOptions& options, const char* argv0,
+            volatile std::sig_atomic_t* interrupted) {
+    engine::App app(appOptions(options, argv0));
+    app.log().infof("lexidice {} starting; data folder {}", kVersion, app.dataDir().string());
+    registerGame(app);
+    app.screens().load(options.screen);
+    int code = 0;
+    if (options.headless) {
+        if (!options.screenshot.empty()) {
+            std::cerr << "--screenshot needs a window (run without --headless)\n";
+            return 2;
+        }
+        code = runHeadless(app, options, interrupted);
+    } else {
+#ifdef LEXIDICE_HAVE_WINDOW
+        code = runWindow(app, options, interrupted);
+#else
+        std::cerr << "this build has no window backend; run with --headless\n";
+        code = 1;
+#endif
+    }
+    app.shutdown();
+    return code;
+}
+
+} // namespace lexidice

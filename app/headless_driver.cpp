@@ -1,0 +1,288 @@
+#include "headless_driver.h"
+
+#include "engine/app.h"
+#include "engine/game_object.h"
+#include "engine/screens.h"
+
+#include <cmath>
+#include <iostream>
+#include <stdexcept>
+
+namespace lexidice {
+
+namespace {
+
+using nlohmann::json;
+
+struct CommandError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+json vec(const glm::vec3& v) {
+    return json::array({v.x, v.y, v.z});
+}
+
+json ok(json payload = json::object()) {
+    payload["ok"] = true;
+    return payload;
+}
+
+json fail(const std::string& why) {
+    return {{"ok", false}, {"error", why}};
+}
+
+} // namespace
+
+void HeadlessDriver::frames(int n) {
+    for (int i = 0; i < n && !app_.quitRequested(); ++i) {
+        app_.frame(kFrameSeconds);
+    }
+}
+
+json HeadlessDriver::execute(const std::string& line) {
+    json command = json::parse(line, nullptr, false);
+    const bool waitFor = command.is_object() && command.contains("wait_for");
+    if (command.is_discarded() || !command.is_object() ||
+        command.size() != (waitFor && command.contains("timeout") ? 2u : 1u)) {
+        return fail("a command is one JSON object with one key, for example {\"frames\": 10}");
+    }
+    try {
+        return dispatch(command);
+    } catch (const CommandError& e) {
+        return fail(e.what());
+    } catch (const json::exception& e) {
+        return fail(std::string("bad argument: ") + e.what());
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+}
+
+int HeadlessDriver::run(std::istream& in, std::ostream& out, bool strict) {
+    std::string line;
+    while (!app_.quitRequested() && std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) {
+            continue;
+        }
+        const json result = execute(line);
+        out << result.dump(-1, ' ', false, json::error_handler_t::replace) << '\n' << std::flush;
+        if (strict && !result.value("ok", false)) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+engine::GameObject& HeadlessDriver::object(const json& name) {
+    const std::string n = name.get<std::string>();
+    engine::GameObject* o = app_.world().find(n);
+    if (o == nullptr) {
+        throw CommandError("no active object named " + n);
+    }
+    return *o;
+}
+
+glm::vec2 HeadlessDriver::screenPointOf(engine::GameObject& o) {
+    if (hooks_.screenPoint) {
+        if (auto p = hooks_.screenPoint(app_, o)) {
+            return *p;
+        }
+    }
+    throw CommandError("object " + o.name() + " has no point on the screen");
+}
+
+json HeadlessDriver::drag(const glm::vec2& from, const glm::vec2& to, int steps) {
+    app_.input().setPointer(from, true);
+    frames(1);
+    for (int i = 1; i <= steps; ++i) {
+        app_.input().setPointer(
+            from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)), true);
+        frames(1);
+    }
+    app_.input().setPointer(to, false);
+    frames(1);
+    return ok();
+}
+
+json HeadlessDriver::dispatch(const json& command) {
+    const std::string verb = command.contains("wait_for") ? "wait_for" : command.begin().key();
+    const json& arg = command.at(verb);
+    if (verb == "load") {
+        app_.screens().load(arg.get<std::string>());
+        frames(1);
+        if (app_.screens().current() != arg.get<std::string>()) {
+            throw CommandError("screen " + arg.get<std::string>() + " did not load (see the log)");
+        }
+        return ok({{"screen", app_.screens().current()}});
+    }
+    if (verb == "frames") {
+        frames(arg.get<int>());
+        return ok({{"frame", app_.clock().frameCount()}});
+    }
+    if (verb == "seconds") {
+        frames(static_cast<int>(std::ceil(arg.get<double>() / kFrameSeconds - 1e-9)));
+        return ok({{"time", app_.clock().time()}});
+    }
+    if (verb == "wait_for") {
+        const std::string name = arg.get<std::string>();
+        const double timeout = command.value("timeout", 10.0);
+        const double until = app_.clock().time() + timeout;
+        while (app_.world().find(name) == nullptr) {
+            if (app_.clock().time() >= until - 1e-9 || app_.quitRequested()) {
+                throw CommandError("no active object " + name + " after " +
+                                   std::to_string(timeout) + " s");
+            }
+            frames(1);
+        }
+        return ok({{"time", app_.clock().time()}});
+    }
+    if (verb == "click") {
+        if (!hooks_.click) {
+            throw CommandError("clicking needs the UI");
+        }
+        auto& o = object(arg);
+        if (auto why = hooks_.click(app_, o); !why.empty()) {
+            throw CommandError(why);
+        }
+        frames(1);
+        return ok();
+    }
+    if (verb == "slider" || verb == "dropdown" || verb == "type") {
+        auto& o = object(arg.at(0));
+        std::string why;
+        if (verb == "slider" && hooks_.setSlider) {
+            why = hooks_.setSlider(app_, o, arg.at(1).get<double>());
+        } else if (verb == "dropdown" && hooks_.setDropdown) {
+            why = hooks_.setDropdown(app_, o, arg.at(1).get<int>());
+        } else if (verb == "type" && hooks_.typeText) {
+            why = hooks_.typeText(app_, o, arg.at(1).get<std::string>());
+        } else {
+            why = verb + " needs the UI";
+        }
+        if (!why.empty()) {
+            throw CommandError(why);
+        }
+        frames(1);
+        return ok();
+    }
+    if (verb == "pointer") {
+        app_.input().setPointer({arg.at(0).get<float>(), arg.at(1).get<float>()},
+                                arg.at(2).get<bool>());
+        frames(1);
+        return ok();
+    }
+    if (verb == "tap") {
+        const glm::vec2 p = screenPointOf(object(arg));
+        app_.input().setPointer(p, true);
+        frames(3);
+        app_.input().setPointer(p, false);
+        frames(1);
+        return ok({{"at", {p.x, p.y}}});
+    }
+    if (verb == "swipe") {
+        auto& o = object(arg.at(0));
+        const std::string way = arg.at(1).get<std::string>();
+        glm::vec2 start = screenPointOf(o);
+        glm::vec2 step{0.0f};
+        if (way == "left" || way == "right") {
+            step.x = way == "left" ? -120.0f : 120.0f;
+        } else if (way == "up" || way == "down") {
+            // Vertical turns are pressed one world unit above the die's centre.
+            if (!hooks_.worldToScreen) {
+                throw CommandError("swipe up/down needs a camera");
+            }
+            auto above = hooks_.worldToScreen(app_, o.transform().position() + glm::vec3(0, 1, 0));
+            if (!above) {
+                throw CommandError("the point above " + o.name() + " is not on the screen");
+            }
+            start = *above;
+            step.y = way == "down" ? -120.0f : 120.0f;
+        } else {
+            throw CommandError("swipe direction must be left, right, up or down");
+        }
+        // 120 px over 0.5 s: 30 frames at 60 frames a second.
+        drag(start, start + step, 30);
+        return ok({{"from", {start.x, start.y}}, {"to", {start.x + step.x, start.y + step.y}}});
+    }
+    if (verb == "dump") {
+        return ok({{"object", dump(object(arg))}});
+    }
+    if (verb == "scene") {
+        json objects = json::array();
+        for (engine::GameObject* root : app_.world().roots()) {
+            if (!root->destroyed()) {
+                objects.push_back(tree(*root));
+            }
+        }
+        return ok({{"screen", app_.screens().current()}, {"objects", objects}});
+    }
+    if (verb == "state") {
+        json state = hooks_.matchState ? hooks_.matchState(app_) : json();
+        if (state.is_null()) {
+            throw CommandError("no match is loaded");
+        }
+        return ok({{"state", state}});
+    }
+    if (verb == "log") {
+        json lines = json::array();
+        for (const auto& l : app_.log().takeCaptured()) {
+            lines.push_back({{"level", engine::levelName(l.level)}, {"text", l.text}});
+        }
+        return ok({{"lines", lines}});
+    }
+    if (verb == "screenshot") {
+        if (!hooks_.screenshot) {
+            throw CommandError("screenshots need the window backend (run without --headless)");
+        }
+        if (auto why = hooks_.screenshot(app_, arg.get<std::string>()); !why.empty()) {
+            throw CommandError(why);
+        }
+        return ok({{"file", arg.get<std::string>()}});
+    }
+    throw CommandError("unknown command " + verb);
+}
+
+json HeadlessDriver::tree(engine::GameObject& o) {
+    json node = {{"name", o.name()}, {"active", o.activeSelf()}};
+    if (hooks_.describe) {
+        json extra = json::object();
+        hooks_.describe(o, extra);
+        if (extra.contains("text")) {
+            node["text"] = extra["text"];
+        }
+    }
+    json children = json::array();
+    for (engine::Transform* c : o.transform().children()) {
+        if (!c->gameObject().destroyed()) {
+            children.push_back(tree(c->gameObject()));
+        }
+    }
+    node["children"] = children;
+    return node;
+}
+
+json HeadlessDriver::dump(engine::GameObject& o) {
+    auto& t = o.transform();
+    json components = json::array();
+    for (const auto& c : o.components()) {
+        components.push_back(std::string(c->typeName()));
+    }
+    json children = json::array();
+    for (engine::Transform* c : t.children()) {
+        children.push_back(c->gameObject().name());
+    }
+    json out = {{"name", o.name()},
+                {"active", o.activeSelf()},
+                {"position", vec(t.position())},
+                {"localPosition", vec(t.localPosition())},
+                {"euler", vec(t.eulerAngles())},
+                {"localEuler", vec(t.localEulerAngles())},
+                {"scale", vec(t.localScale())},
+                {"components", components},
+                {"children", children}};
+    if (hooks_.describe) {
+        hooks_.describe(o, out);
+    }
+    return out;
+}
+
+} // namespace lexidice

@@ -1,0 +1,34 @@
+// LaunchOptions: what the command line asks for.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lexidice {
+
+struct LaunchOptions {
+    bool headless = false;
+    std::string script;  ///< headless command file, "-" for standard input
+    std::string dataDir; ///< empty: LEXIDICE_DATA_DIR, then the XDG data folder
+    bool strict = false;
+    std::string screen = "Scenes/menu";
+    std::string match; ///< quick match settings "size=5,density=0.15,..."
+    // Window.
+    bool fullscreen = false;
+    int width = 1280;
+    int height = 720;
+    bool vsync = true;
+    std::string screenshot; ///< write the frame after `frames` frames to this PNG and exit
+    int frames = 1;
+};
+
+struct ParseResult {
+    std::optional<LaunchOptions> options; ///< none: exit with `exitCode` after printing `output`
+    int exitCode = 0;
+    std::string output;
+};
+
+ParseResult parseCommandLine(int argc, const char* const* argv);
+
+} // namespace lexidice

@@ -1,0 +1,5 @@
+#pragma once
+
+namespace lexidice {
+inline constexpr const char* kVersion = LEXIDICE_VERSION;
+}

@@ -1,0 +1,112 @@
+#include "engine/app.h"
+#include "engine/screens.h"
+#include "game_setup.h"
+#include "headless_driver.h"
+#include "launch_options.h"
+#include "test_app.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace lexidice;
+using nlohmann::json;
+
+namespace {
+
+class DriverTest : public ::testing::Test {
+protected:
+    testing_support::TempDir dir;
+    engine::App app{testing_support::testOptions(dir.path())};
+    HeadlessDriver driver{app, driverHooks()};
+
+    void SetUp() override {
+        registerGame(app);
+        ASSERT_TRUE(driver.execute(R"({"load": "Scenes/menu"})").value("ok", false));
+    }
+    json run(const std::string& line) { return driver.execute(line); }
+};
+
+} // namespace
+
+TEST_F(DriverTest, SceneListsTheTreeWithTexts) {
+    const json r = run(R"({"scene": true})");
+    ASSERT_TRUE(r["ok"]);
+    EXPECT_EQ(r["screen"], "Scenes/menu");
+    const std::string dump = r["objects"].dump();
+    EXPECT_NE(dump.find(R"("name":"start_btn")"), std::string::npos);
+    EXPECT_NE(dump.find(R"("text":"LEXIDICE")"), std::string::npos);
+}
+
+TEST_F(DriverTest, BadCommandsAreErrorsAndTheRunGoesOn) {
+    std::istringstream in("{\"bogus\": 1}\nnot json\n{\"dump\": \"no_such\"}\n{\"frames\": 2}\n");
+    std::ostringstream out;
+    EXPECT_EQ(driver.run(in, out, false), 0);
+    std::istringstream lines(out.str());
+    std::string line;
+    std::vector<json> results;
+    while (std::getline(lines, line)) {
+        results.push_back(json::parse(line));
+    }
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_EQ(results[0]["error"], "unknown command bogus");
+    EXPECT_FALSE(results[1]["ok"]);
+    EXPECT_NE(results[2]["error"].get<std::string>().find("no_such"), std::string::npos);
+    EXPECT_TRUE(results[3]["ok"]);
+}
+
+TEST_F(DriverTest, StrictStopsAtTheFirstFailure) {
+    std::istringstream in("{\"bogus\": 1}\n{\"frames\": 2}\n");
+    std::ostringstream out;
+    EXPECT_EQ(driver.run(in, out, true), 1);
+    const std::string printed = out.str();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1);
+}
+
+TEST_F(DriverTest, TimeCommandsAndWaitFor) {
+    const double t0 = app.clock().time();
+    run(R"({"seconds": 0.5})");
+    EXPECT_NEAR(app.clock().time() - t0, 0.5, 1e-6);
+    EXPECT_TRUE(run(R"({"wait_for": "title", "timeout": 1})")["ok"]);
+    const json missing = run(R"({"wait_for": "nothing", "timeout": 0.25})");
+    EXPECT_FALSE(missing["ok"]);
+    EXPECT_NEAR(app.clock().time() - t0, 0.75, 0.05);
+}
+
+TEST_F(DriverTest, DumpAndTapOnAControl) {
+    const json d = run(R"({"dump": "title"})");
+    ASSERT_TRUE(d["ok"]);
+    EXPECT_EQ(d["object"]["text"], "LEXIDICE");
+    EXPECT_EQ(d["object"]["components"], json::array({"RectTransform", "Text"}));
+    const json tap = run(R"({"tap": "start_btn"})");
+    ASSERT_TRUE(tap["ok"]);
+    // The title is centred horizontally in a 1280 px wide window.
+    EXPECT_NEAR(tap["at"][0].get<double>(), 640.0, 1.0);
+}
+
+TEST(CommandLine, FlagsAndTheirErrors) {
+    struct Case {
+        std::vector<const char*> args;
+        bool ok;
+    };
+    const Case cases[] = {
+        {{"lexidice", "--headless", "--script", "-"}, true},
+        {{"lexidice", "--size", "720x1280", "--vsync", "off"}, true},
+        {{"lexidice", "--size", "big"}, false},
+        {{"lexidice", "--vsync", "maybe"}, false},
+        {{"lexidice", "--script", "-"}, false}, // a script needs --headless
+        {{"lexidice", "--windowed", "--fullscreen"}, false},
+    };
+    for (const auto& c : cases) {
+        auto r = parseCommandLine(static_cast<int>(c.args.size()), c.args.data());
+        EXPECT_EQ(r.options.has_value(), c.ok) << c.args.back();
+    }
+    const char* sized[] = {"lexidice", "--size", "720x1280"};
+    auto r = parseCommandLine(3, sized);
+    EXPECT_EQ(r.options->width, 720);
+    EXPECT_EQ(r.options->height, 1280);
+    const char* version[] = {"lexidice", "--version"};
+    auto v = parseCommandLine(2, version);
+    EXPECT_FALSE(v.options);
+    EXPECT_EQ(v.exitCode, 0);
+    EXPECT_NE(v.output.find("lexidice"), std::string::npos);
+}
