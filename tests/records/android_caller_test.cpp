@@ -1,0 +1,115 @@
+#include "engine/app.h"
+#include "engine/game_object.h"
+#include "engine/services.h"
+#include "plugin/cursor.h"
+#include "records/android_caller.h"
+#include "test_app.h"
+
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace lexidice;
+using testing_support::runFrames;
+
+namespace {
+
+class BridgeTest : public ::testing::Test {
+protected:
+    testing_support::TempDir dir;
+    engine::App app{testing_support::testOptions(dir.path())};
+    AndroidCaller& ac = app.world().create("settings").addComponent<AndroidCaller>();
+
+    plugin::DbHandle open(const std::string& name) {
+        const std::string path = (dir.path() / name).string();
+        ac.opendb(path, {});
+        auto answer = ac.waitBlocking(path);
+        EXPECT_FALSE(answer.failed()) << *answer.error;
+        ac.waiticks().clear();
+        return std::get<plugin::DbHandle>(answer.handle);
+    }
+};
+
+// A task that waits for one key the way every requester does, one frame at a time.
+engine::Task waitForKey(AndroidCaller& ac, std::string key, std::optional<PluginAnswer>& out) {
+    while (!ac.waiticks().contains(key)) {
+        co_await engine::NextFrame{};
+    }
+    out = ac.waiticks().get(key);
+}
+
+} // namespace
+
+TEST(BridgeKeys, BoundValuesMakeDistinctKeys) {
+    const std::string sql = "SELECT * FROM matches WHERE name = ?";
+    EXPECT_EQ(AndroidCaller::keyFor(sql, {}), sql);
+    EXPECT_NE(AndroidCaller::keyFor(sql, {"ANNA"}), AndroidCaller::keyFor(sql, {"BOB"}));
+    // Values that a naive join would run together stay apart.
+    EXPECT_NE(AndroidCaller::keyFor(sql, {"a", "b,c"}), AndroidCaller::keyFor(sql, {"a,b", "c"}));
+    EXPECT_NE(AndroidCaller::keyFor(sql, {""}), AndroidCaller::keyFor(sql, {}));
+}
+
+TEST_F(BridgeTest, OpeningAMissingFileCreatesItAndAnEmptyQueryIsAfterLast) {
+    auto db = open("records.db");
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "records.db"));
+    ac.waitBlocking(ac.execsql(db, "CREATE TABLE t (name TEXT)"));
+    const std::string key = ac.rawquery(db, "SELECT name FROM t WHERE name = ?", {"O'Neil%"});
+    std::optional<PluginAnswer> answer;
+    ac.startTask(waitForKey(ac, key, answer));
+    for (int i = 0; i < 600 && !answer; ++i) {
+        runFrames(app, 1);
+    }
+    ASSERT_TRUE(answer && !answer->failed());
+    auto cursor = std::get<plugin::CursorHandle>(answer->handle);
+    EXPECT_TRUE(cursor->isAfterLast());
+    EXPECT_EQ(cursor->getCount(), 0);
+    ac.closecursor(cursor);
+}
+
+TEST_F(BridgeTest, FailedRequestEndsTheWaitWithItsErrorAndANotice) {
+    auto db = open("records.db");
+    const std::string key = ac.rawquery(db, "SELECT nothing FROM no_such_table");
+    std::optional<PluginAnswer> answer;
+    ac.startTask(waitForKey(ac, key, answer));
+    for (int i = 0; i < 600 && !answer; ++i) {
+        runFrames(app, 1);
+    }
+    ASSERT_TRUE(answer.has_value()) << "the waiting task never ended";
+    EXPECT_TRUE(answer->failed());
+    EXPECT_NE(answer->error->find("no_such_table"), std::string::npos);
+    runFrames(app, 1);
+    ASSERT_FALSE(app.services().notices().empty());
+    EXPECT_NE(app.services().notices().back().text.find("no_such_table"), std::string::npos);
+}
+
+TEST_F(BridgeTest, RepeatedCloseAcknowledgementIsLoggedAndHarmless) {
+    auto db = open("records.db");
+    const std::string path = (dir.path() / "records.db").string();
+    ac.closedb(db);
+    ac.waitBlocking(path);
+    ac.closedb(db);
+    // The second acknowledgement finds the key present; wait for its log line.
+    for (int i = 0; i < 200 && !app.log().contains(" has been closed"); ++i) {
+        runFrames(app, 1);
+    }
+    for (int i = 0; i < 200 && !app.log().contains("->>_+"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(app.log().contains("->>_+"));
+    EXPECT_TRUE(app.log().contains(path + " has been closed"));
+    EXPECT_EQ(ac.waiticks().size(), 1u);
+}
+
+TEST_F(BridgeTest, StatementSentJustBeforeACloseIsCarriedOut) {
+    auto db = open("records.db");
+    ac.waitBlocking(ac.execsql(db, "CREATE TABLE t (name TEXT)"));
+    ac.execsql(db, "INSERT INTO t VALUES (?)", {"ANNA"});
+    ac.closedb(db);
+    const std::string path = (dir.path() / "records.db").string();
+    ac.waitBlocking(path);
+    ac.waiticks().clear();
+    auto again = open("records.db");
+    auto answer = ac.waitBlocking(ac.rawquery(again, "SELECT count(*) FROM t"));
+    EXPECT_EQ(std::get<plugin::CursorHandle>(answer.handle)->getInt(0), 1);
+}
