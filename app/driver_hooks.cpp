@@ -16,6 +16,7 @@
 #include "engine/ui/ui_system.h"
 #include "game_setup.h"
 #include "headless_driver.h"
+#include "match/match_state_json.h"
 
 #include <glm/glm.hpp>
 
@@ -109,6 +110,7 @@ DriverHooks driverHooks() {
         return app.ui().typeInto(o, t);
     };
     h.describe = describe;
+    h.matchState = matchStateJson;
     return h;
 }
 

@@ -3,8 +3,16 @@
 #include "engine/app.h"
 #include "engine/screens.h"
 #include "headless_driver.h"
+#include "match/match_components.h"
 #include "paths.h"
+#include "setup/quick_match.h"
+#include "setup/setup_components.h"
+#include "shell/shell_components.h"
 #include "version.h"
+
+#if LEXIDICE_HAVE_CUBE
+#include "cube/cube_components.h"
+#endif
 
 #include <fstream>
 #include <iostream>
@@ -30,7 +38,14 @@ engine::AppOptions appOptions(const LaunchOptions& options, const char* argv0) {
     return o;
 }
 
-void registerGame(engine::App& /*app*/) {}
+void registerGame(engine::App& app) {
+    registerMatchComponents(app.registry());
+    registerShellComponents(app.registry());
+    registerSetupComponents(app.registry());
+#if LEXIDICE_HAVE_CUBE
+    registerCubeComponents(app.registry());
+#endif
+}
 
 namespace {
 
@@ -92,7 +107,16 @@ int runGame(const LaunchOptions& options, const char* argv0,
     engine::App app(appOptions(options, argv0));
     app.log().infof("lexidice {} starting; data folder {}", kVersion, app.dataDir().string());
     registerGame(app);
-    app.screens().load(options.screen);
+    std::string screen = options.screen;
+    if (!options.match.empty()) {
+        try {
+            screen = prepareQuickMatch(app, options.match);
+        } catch (const QuickMatchError& e) {
+            std::cerr << e.what() << "\n";
+            return 2;
+        }
+    }
+    app.screens().load(screen);
     int code = 0;
     if (options.headless) {
         if (!options.screenshot.empty()) {

@@ -1,0 +1,99 @@
+// Face tracking of the letter dice: the face roles, the back-letter turn and the starting turn
+// of a new die.
+#include "cube/die_parts.h"
+#include "cube/mcr.h"
+#include "engine/app.h"
+#include "match/cmgr.h"
+
+namespace lexidice {
+
+namespace {
+
+const glm::vec3 kWorldRight{1, 0, 0};
+const glm::vec3 kWorldUp{0, 1, 0};
+const glm::vec3 kWorldView{0, 0, 1};
+
+/// The pose a die is made in, and the poses that bring each face to the front from it.
+const glm::vec3 kInitialPose{0, -270, 90};
+
+struct StartTurn {
+    bool vertical;       ///< a turn about the x axis (else about the y axis)
+    float letterDegrees; ///< counter-turn of the two axis letters
+    glm::vec3 pose;      ///< the die's new local Euler angles
+};
+
+const StartTurn kStartTurns[7] = {
+    {false, 0, kInitialPose},                            // unused
+    {true, 90, {0, 90, 0}},                              // top to front
+    {false, 0, kInitialPose},                            // already in front
+    {true, -90, {0, 90, 180}},                           // bottom to front
+    {false, 180, {0, 270, 90}}, {false, 90, {0, 0, 90}}, // left to front
+    {false, -90, {0, 180, 90}},                          // right to front
+};
+
+} // namespace
+
+void Mcr::chFace(engine::GameObject& d) {
+    const FaceRoles r = faceRolesOf(d.transform().rotation());
+    fface = r.fface;
+    bface = r.bface;
+    lface = r.lface;
+    rface = r.rface;
+    tface = r.tface;
+    dface = r.dface;
+}
+
+char Mcr::frontLetter(engine::GameObject& d) {
+    chFace(d);
+    return faceLetter(d, fface);
+}
+
+void Mcr::applyBackLetterRule(engine::GameObject& d, Cell cell, bool vertical) {
+    GameState* gs = state();
+    if (gs == nullptr || !gs->isBack || cell.y >= static_cast<int>(gs->isBack->extent(0)) ||
+        cell.x >= static_cast<int>(gs->isBack->extent(1))) {
+        return;
+    }
+    chFace(d);
+    const bool flag = (*gs->isBack)(cell.y, cell.x);
+    // A vertical turn shows the back letter upside down once it comes round to the front;
+    // a horizontal one does not, so the half turn is given before the one and undone before
+    // the other.
+    if (flag == vertical) {
+        return;
+    }
+    if (engine::Transform* letter = dieFace(d, bface)) {
+        letter->rotate(kWorldView, 180.0f, engine::Space::World);
+    }
+    (*gs->isBack)(cell.y, cell.x) = vertical;
+}
+
+void Mcr::RandRot(int x, int y, int face) {
+    if (face < 1 || face > 6) {
+        return;
+    }
+    engine::GameObject* d = die({x, y});
+    if (d == nullptr) {
+        app().log().warningf("RandRot: no die c{}_{}", y, x);
+        return;
+    }
+    chFace(*d);
+    if (face == 2) {
+        return;
+    }
+    const StartTurn& turn = kStartTurns[face];
+    applyBackLetterRule(*d, {x, y}, turn.vertical);
+    // The axis letters are the ones of the initial pose, taken before the die moves.
+    chFace(*d);
+    const int a = turn.vertical ? lface : tface;
+    const int b = turn.vertical ? rface : dface;
+    const glm::vec3 axis = turn.vertical ? kWorldRight : kWorldUp;
+    for (int letter : {a, b}) {
+        if (engine::Transform* t = dieFace(*d, letter)) {
+            t->rotate(axis, turn.letterDegrees, engine::Space::World);
+        }
+    }
+    d->transform().setLocalEulerAngles(turn.pose);
+}
+
+} // namespace lexidice

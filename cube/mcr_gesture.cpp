@@ -1,0 +1,283 @@
+// Turning a die under the finger: press detection with its hit bands, the gesture task that
+// tells a tap from a swipe and spins and snaps the die, the pressed die's pulse, and the
+// scrolling of the field from the small map's edges.
+#include "cube/die_parts.h"
+#include "cube/mcr.h"
+#include "engine/app.h"
+#include "engine/scene/audio_backend.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/physics.h"
+#include "engine/services.h"
+#include "match/cmgr.h"
+
+#include <cmath>
+#include <limits>
+
+namespace lexidice {
+
+namespace {
+
+/// Collision layers 0 and 2: the dice, and objects kept out of the default ray casts.
+constexpr std::uint32_t kPickLayers = 5;
+/// Degrees of turn per unit of the pointer-delta axes.
+constexpr float kDragDegrees = 6.0f;
+/// How fast a spinning die slows, pixels per second per second.
+constexpr float kSpinBrake = 700.0f;
+
+const glm::vec3 kWorldRight{1, 0, 0};
+const glm::vec3 kWorldUp{0, 1, 0};
+
+float sign(float v) {
+    return static_cast<float>((v > 0.0f) - (v < 0.0f));
+}
+
+/// Turns the die about a world axis through its centre, and its two axis letters the other
+/// way about their own centres, so that they keep their orientation in the world.
+void turnDie(engine::Transform& die, engine::Transform* a, engine::Transform* b,
+             const glm::vec3& axis, float degrees) {
+    die.rotateAround(die.position(), axis, degrees);
+    for (engine::Transform* letter : {a, b}) {
+        if (letter != nullptr) {
+            letter->rotate(axis, -degrees, engine::Space::World);
+        }
+    }
+}
+
+/// Puts each world Euler angle on the nearest quarter turn, halves to the even one.
+void snapToQuarter(engine::Transform* t) {
+    if (t == nullptr) {
+        return;
+    }
+    const glm::vec3 e = t->eulerAngles();
+    const glm::vec3 snapped{std::nearbyint(e.x / 90.0f) * 90.0f,
+                            std::nearbyint(e.y / 90.0f) * 90.0f,
+                            std::nearbyint(e.z / 90.0f) * 90.0f};
+    t->setEulerAngles(snapped);
+}
+
+bool alive(const engine::WeakObject& weak) {
+    auto o = weak.lock();
+    return o && !o->destroyed();
+}
+
+} // namespace
+
+bool Mcr::detectPress() {
+    if (cam == nullptr || cmgr == nullptr) {
+        return false;
+    }
+    const engine::Input& in = app().input();
+    const glm::vec2 p = in.pointer();
+    if (isRot || isMove || cmgr->isModal || !in.held() || !cam->pixelInside(p)) {
+        return false;
+    }
+    // A press on the small map scrolls the field; it never turns a die seen behind the map.
+    if (mcam != nullptr && mcam->isActiveAndEnabled() && mcam->pixelInside(p)) {
+        return false;
+    }
+    const auto hit =
+        app().physics().raycast(cam->screenPointToRay(p), engine::Physics::kInfinity, kPickLayers);
+    if (!hit || hit->object->name() == "frame") {
+        return false;
+    }
+    engine::GameObject& d = *hit->object;
+    const std::optional<Cell> cell = parseDieName(d.name());
+    // Only a die can be turned; any other collider under the finger is ignored.
+    if (!cell || !hasDieParts(d)) {
+        return false;
+    }
+    isRot = true;
+    y = hit->point.y;
+    tcur = d.weak();
+    chFace(d);
+    isHor = !isVerticalBand(d.transform().position().y, y);
+    applyBackLetterRule(d, *cell, !isHor);
+    startTask(Rotate(d.weak()));
+    return true;
+}
+
+engine::Task Mcr::Rotate(engine::WeakObject weak) {
+    const std::uint64_t gesture = ++gesture_;
+    startTask(zoomInOut(weak, gesture));
+    engine::App& application = app();
+    const engine::Input& in = application.input();
+    begtime = application.clock().unscaledTime();
+    startcoord = in.pointer();
+
+    // The gesture keeps the roles of the press: a chFace made elsewhere meanwhile must not
+    // change which letters it moves.
+    engine::GameObject& d0 = *weak.lock();
+    const int axisA = isHor ? dface : lface;
+    const int axisB = isHor ? tface : rface;
+    engine::Transform& body = d0.transform();
+    engine::Transform* letterA = dieFace(d0, axisA);
+    engine::Transform* letterB = dieFace(d0, axisB);
+    const glm::quat pose = body.localRotation();
+    const glm::quat poseA = letterA != nullptr ? letterA->localRotation() : glm::quat();
+    const glm::quat poseB = letterB != nullptr ? letterB->localRotation() : glm::quat();
+    const glm::vec3 axis = isHor ? kWorldUp : kWorldRight;
+
+    // The press step runs inside the fixed step: the pointer's movement of that frame came
+    // before the finger went down and does not turn the die.
+    bool pressStep = true;
+    while (in.held()) {
+        if (isMove) {
+            // A zoom or a modal panel took over; its end releases the cube.
+            co_return;
+        }
+        if (!pressStep) {
+            const float degrees =
+                isHor ? -kDragDegrees * in.axis("Mouse X") : kDragDegrees * in.axis("Mouse Y");
+            turnDie(body, letterA, letterB, axis, degrees);
+        }
+        pressStep = false;
+        co_await engine::NextFrame{};
+        if (!alive(weak)) {
+            isRot = false;
+            co_return;
+        }
+    }
+
+    const auto elapsed = static_cast<float>(application.clock().unscaledTime() - begtime);
+    const glm::vec2 pointer = in.pointer();
+    const glm::vec2 end =
+        isHor ? glm::vec2(pointer.x, startcoord.y) : glm::vec2(startcoord.x, pointer.y);
+    const glm::vec2 delta = end - startcoord;
+    if (delta.x != 0.0f) {
+        dir = {sign(delta.x), 0.0f};
+    } else if (delta.y != 0.0f) {
+        dir = {0.0f, sign(delta.y)};
+    }
+    const float distance = glm::length(delta);
+    float speed = elapsed > 0.0f
+                      ? distance / elapsed
+                      : (distance > 0.0f ? std::numeric_limits<float>::infinity() : 0.0f);
+
+    const Release kind = classifyRelease(elapsed, speed);
+    if (kind == Release::Tap) {
+        playClick();
+        body.setLocalRotation(pose);
+        if (letterA != nullptr) {
+            letterA->setLocalRotation(poseA);
+        }
+        if (letterB != nullptr) {
+            letterB->setLocalRotation(poseB);
+        }
+        tapDie(d0);
+        isRot = false;
+        co_return;
+    }
+    if (kind == Release::Spin) {
+        float spin = 5.0f * elapsed;
+        while (spin > 0.0f) {
+            const auto dt = static_cast<float>(application.clock().deltaTime());
+            spin -= 2.0f * dt;
+            // Not held at zero: once the speed falls below it the die turns back a little.
+            speed -= kSpinBrake * dt;
+            const float a = dt * speed;
+            turnDie(body, letterA, letterB, axis, isHor ? -a * dir.x : a * dir.y);
+            co_await engine::NextFrame{};
+            if (!alive(weak)) {
+                isRot = false;
+                co_return;
+            }
+        }
+    }
+    snapToQuarter(&body);
+    snapToQuarter(letterA);
+    snapToQuarter(letterB);
+    wDeselect();
+    LightItUp();
+    isRot = false;
+}
+
+engine::Task Mcr::zoomInOut(engine::WeakObject weak, std::uint64_t gesture) {
+    bool shrinking = true;
+    while (isRot && gesture == gesture_) {
+        auto d = weak.lock();
+        if (!d || d->destroyed()) {
+            co_return;
+        }
+        glm::vec3 s = d->transform().localScale();
+        if (shrinking) {
+            s -= glm::vec3(0.02f);
+            shrinking = s.x >= 0.7f;
+        } else {
+            s += glm::vec3(0.008f);
+            shrinking = s.x > 1.01f;
+        }
+        d->transform().setLocalScale(s);
+        co_await engine::NextFrame{};
+    }
+    if (auto d = weak.lock()) {
+        d->transform().setLocalScale(glm::vec3(1.0f));
+    }
+}
+
+void Mcr::playClick() {
+    static const std::string kClick = "05_click";
+    if (playEffect) {
+        playEffect(kClick);
+        return;
+    }
+    if (clickSource_ == 0) {
+        clickSource_ = app().services().newAudioSourceId();
+    }
+    app().services().audio().playOneShot(clickSource_, "Audio/" + kClick, 1.0f);
+}
+
+void Mcr::updateMapZones() {
+    if (mcam == nullptr) {
+        return;
+    }
+    const glm::vec4 r = mcam->pixelRect();
+    const float w3 = r.z / 3.0f;
+    const float h3 = r.w / 3.0f;
+    rl = {r.x, r.y, w3, r.w};
+    rr = {r.x + r.z - w3, r.y, w3, r.w};
+    ru = {r.x, r.y + r.w - h3, r.z, h3};
+    rd = {r.x, r.y, r.z, h3};
+}
+
+void Mcr::scrollSmallMap() {
+    if (isMove) {
+        scroll_time = 0.0f;
+        return;
+    }
+    const engine::Input& in = app().input();
+    const glm::vec2 p = in.pointer();
+    if (mcam == nullptr || !mcam->pixelInside(p) || !in.held() || isRot) {
+        scroll_time = 0.0f;
+        return;
+    }
+    // The map's place on the screen follows the window's size.
+    updateMapZones();
+    scroll_time += static_cast<float>(app().clock().fixedDeltaTime());
+    const float full = scroll_speed * scroll_time;
+    const float half = scroll_speed * 0.5f * scroll_time;
+    const bool up = ru.contains(p), down = rd.contains(p), left = rl.contains(p),
+               right = rr.contains(p);
+    glm::vec2 move{0.0f};
+    if (up && left) {
+        move = {half, -half};
+    } else if (down && left) {
+        move = {half, half};
+    } else if (up && right) {
+        move = {-half, -half};
+    } else if (down && right) {
+        move = {-half, half};
+    } else if (down) {
+        move = {0.0f, full};
+    } else if (up) {
+        move = {0.0f, -full};
+    } else if (left) {
+        move = {full, 0.0f};
+    } else if (right) {
+        move = {-full, 0.0f};
+    }
+    if (cmgr != nullptr && cmgr->tfld != nullptr && move != glm::vec2(0.0f)) {
+        cmgr->tfld->translate({move, 0.0f}, engine::Space::Self);
+    }
+}
+
+} // namespace lexidice

@@ -1,0 +1,209 @@
+// Cmgr: the controller of the match screen, on the object "Cmgr". It starts
+// the match, installs and opens the dictionary, runs the field generator,
+// judges words, keeps the display and the clock, and leads out of the screen.
+// Operations live in files by concern (cmgr_startup.cpp, cmgr_judge.cpp, …).
+#pragma once
+
+#include "engine/component.h"
+#include "match/game_state.h"
+#include "match/match_rng.h"
+#include "match/mcr_seam.h"
+#include "match/ulist.h"
+#include "plugin/handles.h"
+
+#include <array>
+#include <cstdint>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Animator;
+class GameObject;
+class Material;
+class RectTransform;
+class Text;
+class Transform;
+} // namespace engine
+
+namespace lexidice {
+
+class AndroidCaller;
+class LobbyPlayer;
+class Mcr;
+class Settings;
+
+/// The generator's state for one field (what the search loop works on).
+struct FieldGenRun {
+    std::int32_t ac_length = 0;
+    std::int32_t dir_x = 0, dir_y = 0;
+    float density = 0.15f;
+    std::int16_t curface = 1;
+    bool increase_max_size = false;
+    std::int32_t pos_x = 0, pos_y = 0;
+    std::string q;
+    std::int16_t certain = 0;
+    std::int32_t i = 0;
+    bool isPasted = false;
+    // Counters for the log, the tests and the bench.
+    int searches = 0;      ///< dictionary searches sent
+    int lines = 0;         ///< lines examined in all
+    int linesOnFace = 0;   ///< lines examined on the current face
+    int facesCutShort = 0; ///< faces left when their line budget ran out
+};
+
+/// How the search for a word on one line ended.
+enum class SearchOutcome { Laid, NoWord, Failed };
+
+class Cmgr : public engine::ComponentOf<Cmgr> {
+public:
+    static constexpr const char* kTypeName = "Cmgr";
+    using UList = lexidice::UList;
+
+    /// Lines tried on one face before the generator gives the face up: far more than a
+    /// reachable density ever needs (see docs/match.md), so that an unreachable one ends.
+    static int lineBudget(int n) { return 60 * n + 200; }
+
+    Cmgr();
+    Cmgr(const Cmgr&) = default;
+
+    void load(const nlohmann::json& fields, engine::LoadContext& context) override;
+    void start() override;
+    void fixedUpdate() override;
+
+    // --- start-up and loading (cmgr_startup.cpp) ---
+    engine::Task wait_until_loaded();
+    /// Installs the dictionary resource as mwnn.dat and opens it with the key.
+    engine::Task LoadWordSet();
+    /// Closes the dictionary, clears the answers and deletes mwnn.dat.
+    void closeDictionary();
+
+    // --- field generation (cmgr_fieldgen.cpp) ---
+    void ca_placer(engine::GameObject& g, int sz);
+    void facelet(int x, int y, int face, char16_t let);
+    engine::Task Fillfield();
+    bool RandomFilling();
+
+    // --- judging and scoring (cmgr_judge.cpp) ---
+    void enter_btn();
+    /// Judges `w` traced by `user` along the cells (x[n], y[n]); the verdict goes to
+    /// `verdict` ('1', 'F', '2', '0'), or stays 0 when the dictionary gave no answer.
+    engine::Task wordConfirm(std::string w, std::string user, std::vector<std::int16_t> x,
+                             std::vector<std::int16_t> y, char16_t& verdict);
+    std::int32_t changeScore(const std::string& rule, char16_t result, const std::string& wd);
+    void hint_on();
+
+    // --- display and view (cmgr_hud.cpp) ---
+    void getStat();
+    void viewCentrify();
+    void zoom(bool _in);
+    void zoomEnd();
+    void buttonsShow();
+    engine::Task MoveButtonPan(bool s);
+
+    // --- clock, pause, end and leaving (cmgr_clock.cpp) ---
+    void startgtime();
+    engine::Task gtime(double save_time);
+    void play_pause();
+    engine::Task pause();
+    engine::Task _end25drag();
+    engine::Task endg();
+    void LoadMMenu();
+    engine::Task LMMenu();
+    void Reload();
+    /// Ends the match, won (1) or lost (0), and shows the end banner.
+    void addAchievements(int win);
+
+    // --- lookups of the screen's objects (cmgr.cpp) ---
+    engine::GameObject* object(const std::string& name) const;
+    engine::Text* text(const std::string& name) const;
+    void setText(const std::string& name, const std::string& value) const;
+    void setActive(const std::string& name, bool on) const;
+    /// Plays "Audio/" + name on the settings' ambient or effects channel.
+    void playSound(bool ambient, const std::string& name, bool loop) const;
+
+    // Clock colours for the four quarters of the time limit, and a switched-off button.
+    glm::vec4 far2end{0.2f, 0.8f, 0.3f, 1.0f};
+    glm::vec4 b4middle{0.9f, 0.9f, 0.2f, 1.0f};
+    glm::vec4 middle{1.0f, 0.6f, 0.1f, 1.0f};
+    glm::vec4 nearend{1.0f, 0.2f, 0.2f, 1.0f};
+    glm::vec4 inactiveButton{0.5f, 0.5f, 0.5f, 0.6f};
+
+    bool isMultiplayer = false;
+    bool _end25 = false;
+    bool isWin = false;
+    bool loaded = false;
+    bool isPlay = false;
+    bool isModal = false;
+    bool isQueue = false;
+    std::vector<std::string> errlst;
+    /// One letter material per letter, index = letter − 'A'.
+    std::vector<std::shared_ptr<engine::Material>> mt_eng;
+    std::int32_t max_word_size = 0;
+    float fx = 0, fy = 0, fz = 0;
+    engine::Transform* tfld = nullptr;
+    engine::Transform* map_cam_tf = nullptr;
+    engine::Transform* main_cam_tf = nullptr;
+    /// The word being traced (set by the cube view), or the generator's candidate.
+    std::string word;
+    engine::GameObject* loader = nullptr;
+    engine::GameObject* load_bar = nullptr;
+    engine::GameObject* svpanel = nullptr;
+    engine::Text* timert = nullptr;
+    Mcr* mcr = nullptr;
+    engine::RectTransform* hintBTNRT = nullptr;
+    engine::RectTransform* hintCPRT = nullptr;
+    engine::Animator* blinkAnim = nullptr;
+    GameState gs;
+    LobbyPlayer* lp = nullptr;
+    std::string sel_player = "Player";
+    std::vector<UList> uFin;
+    Settings* st = nullptr;
+    /// The open dictionary; null until it is open.
+    lexidice::plugin::DbHandle memdb;
+    AndroidCaller* ac = nullptr;
+    /// The dictionary's cipher key. Never shown, logged or stored elsewhere.
+    std::array<std::uint8_t, 32> b{};
+
+    // Beyond the data above: the match's random source and its seed, the cube view's
+    // calls, and the loading and judging state.
+    MatchRng rng;
+    std::uint64_t seed = 0;
+    McrSeam cube;
+    FieldGenRun gen;
+    /// The dictionary could not be installed or opened, or stopped answering.
+    bool dictFailed = false;
+    /// A confirmed word waits for the dictionary; further confirms are ignored.
+    bool judging = false;
+    /// The match has ended (won, lost or left); play does not resume.
+    bool ended = false;
+    /// The way out to the menu has begun.
+    bool leaving = false;
+    /// Seconds (real time) a dictionary request may take before it counts as failed.
+    double dictTimeout = 20.0;
+    /// A zoom control is held: +1 in, −1 out, 0 none.
+    int zoomHeld = 0;
+    /// Game time at which the field became ready; negative before.
+    double loadedAt = -1.0;
+
+private:
+    void startUp();
+    void startSinglePlayer();
+    void prepareField();
+    void switchHintButtonOff();
+    void pulseLoadBadge();
+    void animateHint();
+    engine::Task awaitAnswer(std::string key, double pollSeconds, bool& answered);
+    void showDictionaryError(const std::string& why);
+    engine::Task searchLine(SearchOutcome& outcome);
+    bool layWord(const std::string& candidate);
+    void noWord();
+    void finishLine();
+    engine::Task confirmTrace(std::string w, std::vector<std::int16_t> x,
+                              std::vector<std::int16_t> y);
+    void showFoundList(int found);
+    void setClockColour(const glm::vec4& colour);
+};
+
+} // namespace lexidice

@@ -1,0 +1,188 @@
+// Judging a traced word against the laid words and the dictionary, scoring it, and hints.
+#include "engine/app.h"
+#include "engine/game_object.h"
+#include "engine/services.h"
+#include "match/cmgr.h"
+#include "match/field_rules.h"
+#include "plugin/cursor.h"
+#include "records/android_caller.h"
+
+#include <algorithm>
+#include <string>
+
+namespace lexidice {
+
+namespace {
+
+std::string trueFalse(bool v) {
+    return v ? "True" : "False";
+}
+
+bool lettersOnly(const std::string& w) {
+    return !w.empty() &&
+           std::all_of(w.begin(), w.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+} // namespace
+
+void Cmgr::enter_btn() {
+    if (!isQueue || judging) {
+        return;
+    }
+    const bool alreadyFound = std::any_of(
+        gs.lst.begin(), gs.lst.end(), [&](const Path& p) { return p.word == word && p.isSeen; });
+    if (alreadyFound) {
+        cube.wDeselect();
+        cube.LightItUp();
+        return;
+    }
+    if (isMultiplayer) {
+        // Sending CmdWordConfirm to the host comes with the networked match player.
+        app().log().warning("Confirming in multiplayer is not available in this build");
+        return;
+    }
+    startTask(confirmTrace(word, cube.pos_x(), cube.pos_y()));
+}
+
+engine::Task Cmgr::confirmTrace(std::string w, std::vector<std::int16_t> x,
+                                std::vector<std::int16_t> y) {
+    judging = true;
+    char16_t v = 0;
+    co_await wordConfirm(w, gs.me.value_or(""), std::move(x), std::move(y), v);
+    judging = false;
+    if (v == 0) {
+        co_return;
+    }
+    app().log().info(std::string("Verdict ") + static_cast<char>(v));
+    changeScore("DEFAULT", v, w);
+}
+
+engine::Task Cmgr::wordConfirm(std::string w, std::string user, std::vector<std::int16_t> x,
+                               std::vector<std::int16_t> y, char16_t& verdict) {
+    verdict = 0;
+    const bool local = user == gs.me.value_or("");
+    bool marked = false;
+    bool open = false;
+    for (Path& p : gs.lst) {
+        if (p.word == w && !p.isSeen) {
+            p.isSeen = true;
+            p.isExtra = false;
+            marked = true;
+        } else if (!p.isSeen) {
+            open = true;
+        }
+    }
+    if (marked) {
+        app().log().warning("Selected word '" + w + "' is found in the lst");
+        if (gs.hint_word && *gs.hint_word == w) {
+            gs.isHintable = true;
+        }
+        if (local) {
+            playSound(false, "01_guess", false);
+            getStat();
+            cube.wDeselect();
+        }
+        cube.LightItUp();
+        verdict = open ? u'1' : u'F';
+        co_return;
+    }
+    if (!memdb || ac == nullptr) {
+        app().log().warning("Cannot judge '" + w + "': the dictionary is not open");
+        co_return;
+    }
+    if (!lettersOnly(w) || x.size() < w.size() || y.size() < w.size()) {
+        app().log().warning("Cannot judge '" + w + "': not a traced word");
+        co_return;
+    }
+    const std::string key = ac->rawquery(memdb, "SELECT word from WORDS where word like ?", {w});
+    bool answered = false;
+    co_await awaitAnswer(key, 0, answered);
+    const std::optional<PluginAnswer> answer = answered ? ac->waiticks().get(key) : std::nullopt;
+    const auto* cursor =
+        answer ? std::get_if<lexidice::plugin::CursorHandle>(&answer->handle) : nullptr;
+    if (!answer || answer->failed() || cursor == nullptr || !*cursor) {
+        const std::string why = answer && answer->error ? *answer->error : "no answer";
+        app().log().error("The dictionary could not judge '" + w + "': " + why);
+        app().services().showNotice("The dictionary did not answer; try the word again.", 2.5);
+        co_return;
+    }
+    if ((*cursor)->isAfterLast()) {
+        app().log().warning("Selected word '" + w + "' not found");
+        if (local) {
+            playSound(false, "02_loose", false);
+            ++gs.errcnt;
+            cube.wDeselect();
+        }
+        cube.LightItUp();
+        getStat();
+        if (gs.errcnt == gs.errlim) {
+            addAchievements(0);
+        }
+        verdict = u'0';
+        co_return;
+    }
+    app().log().warning("Selected word '" + w + "' is found in the database");
+    Path extra(static_cast<int>(w.size()));
+    for (std::size_t n = 0; n < w.size(); ++n) {
+        extra.Add(x[n], y[n]);
+    }
+    extra.word = w;
+    extra.isSeen = true;
+    extra.user = user;
+    extra.isExtra = true;
+    gs.lst.push_back(std::move(extra));
+    app().log().info("Adding '" + w + "' as extra word");
+    if (local) {
+        playSound(false, "01_guess", false);
+        ++gs.extrascnt;
+        getStat();
+        cube.wDeselect();
+    }
+    cube.LightItUp();
+    verdict = u'2';
+}
+
+std::int32_t Cmgr::changeScore(const std::string& rule, char16_t result, const std::string& wd) {
+    const std::int32_t p = rulePoints(rule, result, wd.size());
+    if (isMultiplayer) {
+        return p;
+    }
+    gs.score += p;
+    setText("score", "SCORE\n" + std::to_string(gs.score));
+    getStat();
+    if (result == u'F') {
+        isWin = true;
+        addAchievements(1);
+    }
+    return p;
+}
+
+void Cmgr::hint_on() {
+    if (gs.guessedAll || !loaded || !gs.isHintable) {
+        app().log().info(trueFalse(gs.guessedAll) + " " + trueFalse(loaded) + " " +
+                         trueFalse(gs.isHintable));
+        getStat();
+        return;
+    }
+    gs.isHintable = false;
+    gs.guessedAll = true;
+    gs.hint_word = "";
+    for (const Path& p : gs.lst) {
+        if (!p.isSeen) {
+            setText("hint_cp", "Hint:<" + p.word.value_or("") + ">");
+            gs.hint_word = p.word;
+            gs.guessedAll = false;
+            break;
+        }
+    }
+    ++gs.hintcnt;
+    app().log().info("hint_on: " + std::to_string(gs.hintcnt));
+    if (gs.guessedAll) {
+        setActive("hint_btn", false);
+        setText("hint_cp", "All available hints are used.");
+    }
+    // Multiplayer sends CmdHintRenew here; that comes with the networked match player.
+    getStat();
+}
+
+} // namespace lexidice

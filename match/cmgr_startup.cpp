@@ -1,0 +1,325 @@
+// Cmgr start-up: the order of the screen's first steps, field preparation, the loading
+// view and the dictionary's installation.
+#include "engine/app.h"
+#include "engine/game_object.h"
+#include "engine/resources.h"
+#include "engine/scene/material_library.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_trigger.h"
+#include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "engine/world.h"
+#include "match/cmgr.h"
+#include "records/android_caller.h"
+#include "setup/sp_loader.h"
+#include "shell/settings.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace lexidice {
+
+namespace {
+
+constexpr const char* kDictStem = "mwnn";
+
+std::filesystem::path dictionaryFile(engine::App& app) {
+    return app.dataDir() / "mwnn.dat";
+}
+
+void deleteDictionaryFile(engine::App& app) {
+    std::error_code ec;
+    std::filesystem::remove(dictionaryFile(app), ec);
+    if (ec) {
+        app.log().warning(std::string(43, '[') + "++");
+    }
+}
+
+/// Runs one start-up step; a failure is logged and the start-up goes on.
+template <typename F> void step(engine::App& app, const std::string& failure, F f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        app.log().error(failure.empty() ? std::string(e.what()) : failure);
+    }
+}
+
+} // namespace
+
+void Cmgr::startUp() {
+    engine::App& a = app();
+    // The advert banner comes with the shell's banner support; nothing to show yet.
+    step(a, "Settings not loaded!", [&] {
+        engine::GameObject* settings = a.world().findIncludingInactive("settings");
+        st = settings == nullptr ? nullptr : settings->getComponent<Settings>();
+        if (st == nullptr) {
+            throw std::runtime_error("no settings");
+        }
+        st->setAudioFromRes(true, "00_loading", true);
+    });
+    uFin.clear();
+    step(a, "", [&] {
+        engine::GameObject* spmgr = a.world().findIncludingInactive("spmgr");
+        if (spmgr == nullptr || spmgr->getComponent<SPLoader>() == nullptr) {
+            a.log().info("Not single player");
+            isMultiplayer = true;
+            return;
+        }
+        loader = spmgr;
+    });
+    if (loader == nullptr) {
+        loader = a.world().findIncludingInactive("LobbyManager");
+    }
+    gs = GameState{};
+    gs.version = std::string(kStateVersion);
+    step(a, "", [&] {
+        if (engine::GameObject* cam = object("Main Camera")) {
+            main_cam_tf = &cam->transform();
+        }
+        if (engine::GameObject* cam = object("small_map_camera")) {
+            map_cam_tf = &cam->transform();
+        }
+        timert = text("timert");
+        gs.play_time = 0;
+        load_bar = object("load_bar");
+        svpanel = object("svpanel");
+        if (engine::GameObject* field = object("Field")) {
+            tfld = &field->transform();
+            const glm::vec3 p = tfld->position();
+            fx = p.x;
+            fy = p.y;
+            fz = p.z;
+        }
+        if (mt_eng.empty()) {
+            for (char c = 'A'; c <= 'Z'; ++c) {
+                mt_eng.push_back(a.materials().get(std::string("Materials/mat_") + c));
+            }
+        }
+        bindCubeView(*this);
+    });
+    startTask(wait_until_loaded());
+    gs.extrascnt = 0;
+    gs.hintcnt = 0;
+    gs.guessedAll = false;
+    isModal = false;
+    isQueue = false;
+    gs.lst.clear();
+    // In multiplayer the first lobby entry becomes `lp`; that comes with the lobby.
+    if (isMultiplayer) {
+        // The multiplayer start (host and client) comes with the lobby and the networked
+        // match player; until then a screen without "spmgr" only shows the loading view.
+        a.log().warning("Multiplayer match start is not available in this build");
+    } else {
+        step(a, "", [&] { startSinglePlayer(); });
+    }
+    setText("cur_player_cap", gs.me.value_or(""));
+    a.log().info("End of entry function");
+}
+
+void Cmgr::startSinglePlayer() {
+    setActive("prevp", false);
+    setActive("nextp", false);
+    SPLoader* sp = loader->getComponent<SPLoader>();
+    if (sp->is_continue) {
+        // Resuming a saved game comes with the saved-games issue.
+        app().log().warning("Resuming a saved game is not available in this build");
+        return;
+    }
+    gs.me = sp->pname;
+    gs.dir = sp->allow_slash ? kDirDiagonal : kDirStraight;
+    gs.allow_hints = sp->allow_hints;
+    gs.t_lim = sp->t_lim_val;
+    gs.errlim = sp->e_lim_val;
+    gs.sz = sp->fieldsz;
+    setText("ec", sp->e_lim_val < 1 ? "0" : "0 / " + std::to_string(sp->e_lim_val));
+    seed = sp->seed.value_or(MatchRng::drawSeed());
+    rng.seed(seed);
+    app().log().info("Match seed " + std::to_string(seed));
+    prepareField();
+}
+
+void Cmgr::prepareField() {
+    const int n = gs.sz;
+    if (n < 3) {
+        throw std::runtime_error("field size " + std::to_string(n) + " is below 3");
+    }
+    if (n <= 7) {
+        gs.smcam_vec += glm::vec3(0, 0.25f, 19 - 2.075f * static_cast<float>(n - 3));
+        gs.mcam_vec += glm::vec3(0, 0, 9 - 2.25f * static_cast<float>(n - 3));
+    }
+    if (!gs.allow_hints) {
+        switchHintButtonOff();
+    }
+    max_word_size = n;
+    const auto un = static_cast<std::size_t>(n);
+    gs.isBack = MdArray<bool, 2>({un, un}, false);
+    gs.sym = MdArray<char16_t, 3>({un, un, 6}, u'_');
+    if (engine::GameObject* die = object("c0_0")) {
+        ca_placer(*die, n);
+    } else {
+        app().log().error("No template die c0_0 in the screen");
+    }
+    startTask(Fillfield());
+}
+
+void Cmgr::switchHintButtonOff() {
+    engine::GameObject* button = object("hint_btn");
+    if (button == nullptr) {
+        return;
+    }
+    if (auto* image = button->getComponent<engine::Image>()) {
+        image->color = inactiveButton;
+    }
+    if (auto* trigger = button->getComponent<engine::EventTrigger>()) {
+        button->destroyComponent(*trigger);
+    }
+    if (auto* b0 = button->getComponent<engine::Button>()) {
+        b0->setInteractable(false);
+    }
+}
+
+engine::Task Cmgr::wait_until_loaded() {
+    if (map_cam_tf != nullptr) {
+        gs.smcam_vec = map_cam_tf->position();
+    }
+    if (main_cam_tf != nullptr) {
+        gs.mcam_vec = main_cam_tf->position();
+    }
+    if (load_bar != nullptr) {
+        load_bar->transform().setLocalScale({1, 1, 1});
+    }
+    if (engine::GameObject* caption = object("load_bar_text")) {
+        caption->transform().setLocalScale({1, 1, 1});
+    }
+    for (const char* name : {"save_im", "save_ok_btn", "save_no_btn"}) {
+        setActive(name, false);
+    }
+    while (!loaded) {
+        const auto degrees = static_cast<float>(140.0 * app().clock().deltaTime());
+        const glm::vec3 pivot(fx, fy, 0);
+        if (main_cam_tf != nullptr) {
+            main_cam_tf->rotateAround(pivot, {0, 1, 0}, degrees);
+        }
+        if (map_cam_tf != nullptr) {
+            map_cam_tf->rotateAround(pivot, {-1, 0, 0}, degrees);
+        }
+        co_await engine::NextFrame{};
+    }
+    for (engine::Transform* cam : {main_cam_tf, map_cam_tf}) {
+        if (cam != nullptr) {
+            cam->setLocalEulerAngles({0, 0, 0});
+        }
+    }
+    if (tfld != nullptr) {
+        gs.fld_vec = tfld->position();
+    }
+    viewCentrify();
+    for (const char* name : {"save_im", "save_ok_btn", "save_no_btn"}) {
+        setActive(name, true);
+    }
+    if (svpanel != nullptr) {
+        svpanel->setActive(false);
+    }
+}
+
+void Cmgr::showDictionaryError(const std::string& why) {
+    dictFailed = true;
+    app().log().error("Dictionary: " + why);
+    setText("load_bar_text", "The dictionary is not available:\n" + why);
+}
+
+engine::Task Cmgr::awaitAnswer(std::string key, double pollSeconds, bool& answered) {
+    answered = false;
+    const auto startReal = std::chrono::steady_clock::now();
+    const auto limit = std::chrono::duration<double>(dictTimeout);
+    // Headless runs a virtual clock far faster than the plugin's real thread: there each
+    // poll also waits (real time) up to its own length, so game time never outruns it.
+    const auto realPoll = std::chrono::milliseconds(static_cast<int>(pollSeconds * 1000) + 1);
+    while (ac != nullptr) {
+        if (app().options().headless) {
+            (void)ac->waiticks().waitFor(key, realPoll);
+        }
+        if (ac->waiticks().contains(key)) {
+            answered = true;
+            co_return;
+        }
+        if (std::chrono::steady_clock::now() - startReal > limit) {
+            co_return;
+        }
+        if (pollSeconds > 0) {
+            co_await engine::Seconds{pollSeconds};
+        } else {
+            co_await engine::NextFrame{};
+        }
+    }
+}
+
+engine::Task Cmgr::LoadWordSet() {
+    engine::App& a = app();
+    if (engine::GameObject* settings = a.world().findIncludingInactive("settings")) {
+        ac = settings->getComponent<AndroidCaller>();
+    }
+    if (ac == nullptr) {
+        showDictionaryError("no device bridge on \"settings\"");
+        co_return;
+    }
+    ac->waiticks().clear();
+    a.log().info("Check availability of our resources!" + std::string(60, '_'));
+    memdb = nullptr;
+    const std::filesystem::path file = dictionaryFile(a);
+    a.log().info("RESOURCES: " + file.string());
+    deleteDictionaryFile(a);
+    const auto bytes = a.resources().bytes(kDictStem);
+    if (!bytes) {
+        setText("load_bar_text", "null");
+        a.log().info("MWNN COPYing");
+        dictFailed = true;
+        co_return;
+    }
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes->data()),
+                  static_cast<std::streamsize>(bytes->size()));
+        if (!out) {
+            showDictionaryError("cannot write " + file.string());
+            co_return;
+        }
+    }
+    while (!std::filesystem::exists(file)) {
+        a.log().info("FILE NOT EXIST");
+        co_await engine::NextFrame{};
+    }
+    a.log().info("OPENING" + std::string(52, '_'));
+    ac->opendb(file.string(), std::vector<std::uint8_t>(b.begin(), b.end()));
+    bool answered = false;
+    co_await awaitAnswer(file.string(), 0, answered);
+    if (!answered) {
+        showDictionaryError("no answer when opening it");
+        co_return;
+    }
+    const PluginAnswer answer = *ac->waiticks().get(file.string());
+    const auto* db = std::get_if<lexidice::plugin::DbHandle>(&answer.handle);
+    if (answer.failed() || db == nullptr || !*db) {
+        showDictionaryError(answer.error.value_or("it could not be opened"));
+        co_return;
+    }
+    ac->waiticks().clear();
+    ac->setSeed(*db, seed);
+    memdb = *db;
+}
+
+void Cmgr::closeDictionary() {
+    if (ac != nullptr) {
+        if (memdb) {
+            ac->closedb(memdb);
+        }
+        ac->waiticks().clear();
+    }
+    memdb = nullptr;
+    deleteDictionaryFile(app());
+}
+
+} // namespace lexidice

@@ -1,0 +1,128 @@
+// The clock with its limit colours, pause, zoom and the view's home positions.
+#include "engine/game_object.h"
+#include "engine/resources.h"
+#include "engine/scene/null_audio_backend.h"
+#include "engine/services.h"
+#include "engine/ui/text.h"
+#include "match_app.h"
+
+#include <gtest/gtest.h>
+
+using match_test::MatchApp;
+
+namespace {
+
+glm::vec4 clockColour(MatchApp& m) {
+    return m.app().world().findIncludingInactive("timert")->getComponent<engine::Text>()->color;
+}
+
+TEST(Clock, ColoursOfATwoMinuteLimitAndItsEnd) {
+    MatchApp m;
+    ASSERT_TRUE(m.start("size=3,density=0.15,minutes=2,seed=3"));
+    lexidice::Cmgr& c = m.loadedCmgr();
+    const auto at = [&](double seconds) {
+        ASSERT_TRUE(m.runUntil([&] { return c.gs.play_time >= seconds; }, 200));
+    };
+    at(29.5);
+    EXPECT_EQ(clockColour(m), c.far2end);
+    at(31);
+    EXPECT_EQ(clockColour(m), c.b4middle);
+    at(61);
+    EXPECT_EQ(clockColour(m), c.middle);
+    EXPECT_FALSE(c._end25);
+    at(91);
+    EXPECT_EQ(clockColour(m), c.nearend);
+    EXPECT_TRUE(c._end25);
+    at(119);
+    EXPECT_FALSE(c.ended);
+    ASSERT_TRUE(m.runUntil([&] { return c.ended; }, 2));
+    EXPECT_NEAR(c.gs.play_time, 120.0, 0.05);
+    EXPECT_FALSE(c.isWin);
+    int alarms = 0;
+    for (const auto& r : m.app().services().nullAudio()->plays()) {
+        alarms += r.clip == "Audio/03_endg" ? 1 : 0;
+    }
+    EXPECT_EQ(alarms, 1);
+    // The end banner stays 4 s, then the match leaves for the menu.
+    EXPECT_EQ(m.text("load_bar_text"), "Good luck for the next time!");
+    testing_support::runSeconds(m.app(), 3.8);
+    EXPECT_NE(m.cmgr(), nullptr);
+    testing_support::runSeconds(m.app(), 1.0);
+    EXPECT_EQ(m.cmgr(), nullptr);
+    EXPECT_EQ(m.app().world().findIncludingInactive("spmgr"), nullptr);
+}
+
+TEST(Clock, PauseHidesTheFieldAndStopsCounting) {
+    MatchApp m;
+    ASSERT_TRUE(m.start("size=3,density=0.15,seed=3"));
+    lexidice::Cmgr& c = m.loadedCmgr();
+    testing_support::runSeconds(m.app(), 2);
+    c.play_pause();
+    const double paused = c.gs.play_time;
+    testing_support::runSeconds(m.app(), 5);
+    EXPECT_DOUBLE_EQ(c.gs.play_time, paused);
+    EXPECT_FALSE(c.tfld->gameObject().activeSelf());
+    EXPECT_EQ(m.text("load_bar_text"), "PAUSE");
+    c.play_pause();
+    testing_support::runSeconds(m.app(), 1);
+    EXPECT_NEAR(c.gs.play_time, paused + 1, 0.05);
+    EXPECT_TRUE(c.tfld->gameObject().activeSelf());
+    EXPECT_FALSE(c.svpanel->activeSelf());
+}
+
+TEST(View, ZoomStopsAtItsBounds) {
+    MatchApp m;
+    ASSERT_TRUE(m.start("size=3,density=0.15,seed=3"));
+    lexidice::Cmgr& c = m.loadedCmgr();
+    for (int i = 0; i < 60; ++i) {
+        c.zoom(true);
+    }
+    EXPECT_NEAR(c.tfld->localScale().x, 1.35f, 0.011f);
+    EXPECT_GE(c.tfld->localScale().x, 1.35f - 1e-4f);
+    for (int i = 0; i < 200; ++i) {
+        c.zoom(false);
+    }
+    EXPECT_NEAR(c.tfld->localScale().x, 0.35f, 0.011f);
+    EXPECT_LE(c.tfld->localScale().x, 0.35f + 1e-4f);
+    EXPECT_TRUE(c.isModal);
+    c.zoomEnd();
+    EXPECT_FALSE(c.isModal);
+    c.viewCentrify();
+    EXPECT_EQ(c.tfld->localScale(), glm::vec3(1.0f));
+}
+
+glm::vec3 screenPosition(MatchApp& m, const std::string& name) {
+    auto screen = m.app().resources().requireJson("screens/wcube");
+    for (const auto& o : (*screen)["objects"]) {
+        if (o["name"] == name) {
+            return {o["position"][0].get<float>(), o["position"][1].get<float>(),
+                    o["position"][2].get<float>()};
+        }
+    }
+    throw std::runtime_error("no " + name);
+}
+
+TEST(View, HomePositionsMoveForSmallFieldsOnly) {
+    for (int size : {5, 8}) {
+        MatchApp m;
+        ASSERT_TRUE(m.start("size=" + std::to_string(size) + ",density=0.15,seed=3"));
+        lexidice::Cmgr& c = m.loadedCmgr();
+        const glm::vec3 mcam = c.gs.mcam_vec - screenPosition(m, "Main Camera");
+        const glm::vec3 smcam = c.gs.smcam_vec - screenPosition(m, "small_map_camera");
+        const glm::vec3 wantMain = size == 5 ? glm::vec3(0, 0, 4.5f) : glm::vec3(0);
+        const glm::vec3 wantMap = size == 5 ? glm::vec3(0, 0.25f, 14.85f) : glm::vec3(0);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(mcam[k], wantMain[k], 1e-3) << size;
+            EXPECT_NEAR(smcam[k], wantMap[k], 1e-3) << size;
+        }
+    }
+}
+
+TEST(Dictionary, AMissingResourceShowsNull) {
+    MatchApp m(false);
+    EXPECT_FALSE(m.start("size=3,seed=1", 5));
+    EXPECT_EQ(m.text("load_bar_text"), "null");
+    EXPECT_FALSE(m.loadedCmgr().loaded);
+}
+
+} // namespace
