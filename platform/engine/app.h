@@ -4,6 +4,7 @@
 // process-wide, so several Apps can run side by side in one test process.
 #pragma once
 
+#include "banner.h"
 #include "clock.h"
 #include "component_registry.h"
 #include "input.h"
@@ -64,6 +65,8 @@ public:
     Physics& physics() { return *physics_; }
     Services& services() { return *services_; }
     MaterialLibrary& materials() { return *materials_; }
+    /// The advertising banner's strip: written by the ads layer, drawn by the renderer.
+    Banner& banner() { return banner_; }
 
     /// Runs one whole frame that lasted `seconds`; the order is told in docs/frame.md.
     void frame(double seconds);
@@ -93,6 +96,7 @@ private:
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<MaterialLibrary> materials_;
+    Banner banner_;
     std::function<void()> networkPump_;
     std::function<void()> drawer_;
     bool quitRequested_ = false;

@@ -1,0 +1,194 @@
+#include "shaders.h"
+
+namespace render::shaders {
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iLight0;
+layout(location = 9) in vec4 iLight0Color;
+layout(location = 10) in vec4 iLight1;
+layout(location = 11) in vec4 iLight1Color;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+#ifdef PIXEL_LIGHTS
+out vec3 vWorld;
+flat out vec4 vLight0;
+flat out vec4 vLight0Color;
+flat out vec4 vLight1;
+flat out vec4 vLight1Color;
+#else
+out vec3 vPoints;
+#endif
+)"
+                                R"(
+vec3 pointLight(vec3 world, vec3 n, vec4 light, vec4 color) {
+    if (light.w <= 0.0) {
+        return vec3(0.0);
+    }
+    vec3 d = light.xyz - world;
+    float dist = length(d);
+    float fade = clamp(1.0 - dist / light.w, 0.0, 1.0);
+    // Wrapped diffuse: a light inside or just behind a die still shows on its front.
+    float facing = dot(n, d / max(dist, 1e-4)) * 0.5 + 0.5;
+    return color.rgb * fade * fade * facing;
+}
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(mat3(iModel) * aNormal);
+    vNormal = n;
+    vUv = aUv;
+    vColor = iColor;
+#ifdef PIXEL_LIGHTS
+    vWorld = world.xyz;
+    vLight0 = iLight0;
+    vLight0Color = iLight0Color;
+    vLight1 = iLight1;
+    vLight1Color = iLight1Color;
+#else
+    vPoints = pointLight(world.xyz, n, iLight0, iLight0Color) + pointLight(world.xyz, n, iLight1, iLight1Color);
+#endif
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+#ifdef PIXEL_LIGHTS
+in vec3 vWorld;
+flat in vec4 vLight0;
+flat in vec4 vLight0Color;
+flat in vec4 vLight1;
+flat in vec4 vLight1Color;
+#else
+in vec3 vPoints;
+#endif
+uniform sampler2D uTexture;
+uniform vec3 uKeyDirection;
+uniform vec3 uKeyColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+)"
+                                  R"(
+#ifdef PIXEL_LIGHTS
+vec3 pointLight(vec3 n, vec4 light, vec4 color) {
+    if (light.w <= 0.0) {
+        return vec3(0.0);
+    }
+    vec3 d = light.xyz - vWorld;
+    float dist = length(d);
+    float fade = clamp(1.0 - dist / light.w, 0.0, 1.0);
+    float facing = dot(n, d / max(dist, 1e-4)) * 0.5 + 0.5;
+    return color.rgb * fade * fade * facing;
+}
+#endif
+void main() {
+    vec4 albedo = vColor * texture(uTexture, vUv);
+#ifdef BLENDED
+    if (albedo.a < 0.01) {
+        discard;
+    }
+#endif
+    vec3 n = normalize(vNormal);
+    float key = max(dot(n, -uKeyDirection), 0.0);
+#ifdef PIXEL_LIGHTS
+    vec3 points = pointLight(n, vLight0, vLight0Color) + pointLight(n, vLight1, vLight1Color);
+#else
+    vec3 points = vPoints;
+#endif
+    // Part of a point light's colour is added whatever the surface colour, so a
+    // lit die glows in the light's colour even where it is dark.
+    vec3 lit = albedo.rgb * (uAmbient + uKeyColor * key + points) + points * 0.18;
+#ifdef BLENDED
+    fragColor = vec4(lit, albedo.a);
+#else
+    // Alpha carries how strongly point lights shine here: the glow pass blooms
+    // only that, not every bright colour.
+    fragColor = vec4(lit, clamp(max(points.r, max(points.g, points.b)) * 0.5, 0.0, 1.0));
+#endif
+}
+)";
+
+const char* const kScreenVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kCompositeFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uGlow;
+uniform float uGlowStrength;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uScene, vUv).rgb + texture(uGlow, vUv).rgb * uGlowStrength;
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kBrightFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uSource;
+out vec4 fragColor;
+void main() {
+    // The 3D pass leaves the point lights' strength in alpha: only lit places glow.
+    vec4 c = texture(uSource, vUv);
+    fragColor = vec4(c.rgb * c.a, 1.0);
+}
+)";
+
+const char* const kBlurFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uStep;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uSource, vUv).rgb * 0.227;
+    c += (texture(uSource, vUv + uStep * 1.38).rgb + texture(uSource, vUv - uStep * 1.38).rgb) * 0.316;
+    c += (texture(uSource, vUv + uStep * 3.23).rgb + texture(uSource, vUv - uStep * 3.23).rgb) * 0.070;
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+flat out float vMode;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vMode = aMode;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+flat in float vMode;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    // Mode 1: a glyph of the font atlas, coverage in the red channel.
+    fragColor = vMode > 0.5 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+}
+)";
+
+} // namespace render::shaders

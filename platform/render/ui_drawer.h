@@ -1,0 +1,64 @@
+// UiDrawer: turns the UI system's draw list into quads and glyphs of the
+// UiBatch — the same list, order and clipping the pointer is tested against,
+// so what is drawn on top is what takes the click. Every element goes through
+// its full local-to-world matrix, whose x and y are screen pixels: an element
+// turned about its vertical axis is seen narrowing, and edge-on it has no area.
+// The focused input field's caret and the open drop-down lists come last.
+#pragma once
+
+#include "text_painter.h"
+
+#include <glm/glm.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+class App;
+class Dropdown;
+class Image;
+class InputField;
+class Text;
+} // namespace engine
+
+namespace render {
+
+class GlyphAtlas;
+class TextureCache;
+class UiBatch;
+
+class UiDrawer {
+public:
+    UiDrawer(engine::App& app, UiBatch& batch, TextPainter& text, GlyphAtlas& glyphs,
+             TextureCache& textures);
+
+    /// Adds every visible UI element for a screen of `size` pixels.
+    void draw(const glm::ivec2& size);
+
+private:
+    struct TextCache {
+        std::string source;
+        glm::vec4 color{0.0f};
+        std::vector<GlyphRun> runs;
+    };
+
+    void drawImage(engine::Image& image, const glm::vec4& rect, const glm::mat4& world);
+    void drawText(engine::Text& text, const glm::vec4& rect, const glm::mat4& world);
+    void drawCaret(engine::InputField& field);
+    void drawList(engine::Dropdown& dropdown);
+    void quad(const glm::mat4& world, const glm::vec4& rect, const glm::vec2& uv0,
+              const glm::vec2& uv1, const glm::vec4& color, unsigned texture);
+    const std::vector<GlyphRun>& runsOf(engine::Text& text);
+    TextStyle styleOf(engine::Text& text);
+    int faceOf(engine::Text& text);
+
+    engine::App& app_;
+    UiBatch& batch_;
+    TextPainter& text_;
+    GlyphAtlas& glyphs_;
+    TextureCache& textures_;
+    std::unordered_map<const engine::Text*, TextCache> textCache_;
+    std::vector<GlyphRun> scratch_;
+};
+
+} // namespace render

@@ -1,0 +1,450 @@
+// Draws real frames into a hidden window (a display is needed: xvfb-run gives
+// one) and checks the pixels read back.
+//
+// Contents: pixel helpers and the fixture; the field with a lit die, a marked
+// text, a slider and turned tiles; scroll view, drop-down list and caret; image
+// fills and aspect; a render-texture camera; banner and notices; window events;
+// glow by quality level; the saved-game preview rectangle.
+#include "engine/app.h"
+#include "engine/game_object.h"
+#include "engine/rgb24_levels.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/light.h"
+#include "engine/scene/render_texture.h"
+#include "engine/services.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "field_scene.h"
+#include "render/window_backend.h"
+#include "test_app.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+using render_fixture::addImage;
+using render_fixture::addSlider;
+using render_fixture::addText;
+
+struct Pixels {
+    int w = 0;
+    int h = 0;
+    std::vector<std::uint8_t> rgb;
+    glm::vec3 at(int x, int y) const {
+        const std::uint8_t* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+        return glm::vec3(p[0], p[1], p[2]) / 255.0f;
+    }
+    /// Pixels of the rectangle that pass `test`.
+    template <typename F> int count(int x0, int y0, int x1, int y1, F test) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                n += test(at(x, y)) ? 1 : 0;
+            }
+        }
+        return n;
+    }
+    glm::vec3 mean(int x0, int y0, int x1, int y1) const {
+        glm::vec3 sum(0.0f);
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                sum += at(x, y);
+            }
+        }
+        return sum / static_cast<float>((x1 - x0) * (y1 - y0));
+    }
+};
+
+class WindowRender : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 640;
+    static constexpr int kHeight = 480;
+
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0') {
+            GTEST_SKIP() << "no display: DISPLAY is not set (run under xvfb-run)";
+        }
+        app = std::make_unique<engine::App>(testing_support::testOptions(dir.path()));
+        render::WindowOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.hidden = true;
+        options.vsync = false;
+        std::string error;
+        backend = render::WindowBackend::open(*app, options, &error);
+        if (!backend) {
+            GTEST_SKIP() << "cannot open a window: " << error;
+        }
+    }
+
+    Pixels frame() {
+        app->frame(1.0 / 60.0);
+        const glm::ivec2 size = backend->renderer().frameSize();
+        return {size.x, size.y, backend->renderer().readPixels(0, 0, size.x, size.y)};
+    }
+
+    glm::ivec2 screenPoint(engine::GameObject& object) {
+        const glm::vec3 p =
+            engine::Camera::main(*app)->worldToScreenPoint(object.transform().position());
+        return {static_cast<int>(p.x), static_cast<int>(p.y)};
+    }
+
+    testing_support::TempDir dir;
+    std::unique_ptr<engine::App> app;
+    std::unique_ptr<render::WindowBackend> backend;
+};
+
+bool greenish(const glm::vec3& c) {
+    return c.g > 0.6f && c.r < 0.35f && c.b < 0.35f;
+}
+bool yellowish(const glm::vec3& c) {
+    return c.r > 0.8f && c.g > 0.8f && c.b < 0.3f;
+}
+
+TEST_F(WindowRender, FieldWithALitDieAMarkedTextASliderAndTurnedTiles) {
+    render_fixture::buildField(*app, 3);
+    engine::Light& light = render_fixture::dieLight(*app->world().find("c1_1"));
+    light.color = {1.0f, 0.1f, 0.1f, 1.0f};
+    light.intensity = 5.0f;
+
+    engine::GameObject& canvas = render_fixture::buildCanvas(*app, {kWidth, kHeight});
+    addText(*app, canvas, "caption", "SCORE <color=#00FF00>GREEN</color> <b>9</b>", {200, 445},
+            {360, 50}, 30);
+    addSlider(*app, canvas, "slider", 0.75f, {520, 445}, {200, 24});
+    // Tiles turned about their vertical axis: seen narrowing, edge-on not at all.
+    const struct {
+        const char* name;
+        float yaw;
+        float visibleWidth; // of 80 pixels
+    } tiles[] = {{"tile0", 0.0f, 80.0f}, {"tile60", 60.0f, 40.0f}, {"tile90", 90.0f, 0.0f}};
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject& tile = addImage(*app, canvas, tiles[i].name, {1, 1, 0, 1},
+                                            {60.0f + 100.0f * i, 50.0f}, {80, 80});
+        tile.transform().setLocalEulerAngles({0.0f, tiles[i].yaw, 0.0f});
+    }
+    frame();
+    const Pixels px = frame();
+
+    // The lit die glows red; an unlit corner die does not.
+    const glm::ivec2 lit = screenPoint(*app->world().find("c1_1"));
+    const glm::ivec2 unlit = screenPoint(*app->world().find("c0_0"));
+    const glm::vec3 litColor = px.mean(lit.x - 12, lit.y - 12, lit.x + 12, lit.y + 12);
+    const glm::vec3 unlitColor = px.mean(unlit.x - 12, unlit.y - 12, unlit.x + 12, unlit.y + 12);
+    EXPECT_GT(litColor.r - litColor.b, 0.25f)
+        << "lit die " << litColor.r << "," << litColor.g << "," << litColor.b;
+    EXPECT_LT(std::abs(unlitColor.r - unlitColor.b), 0.08f);
+
+    // The mark's colour shows inside the text's rectangle, and the rest stays white.
+    const int green = px.count(20, 420, 380, 470, greenish);
+    const int white = px.count(20, 420, 380, 470, [](const glm::vec3& c) {
+        return glm::all(glm::greaterThan(c, glm::vec3(0.85f)));
+    });
+    EXPECT_GT(green, 40);
+    EXPECT_GT(white, 40);
+    EXPECT_EQ(px.count(20, 0, 620, 400, greenish), 0) << "the mark's colour stays inside the text";
+
+    // The slider's fill reaches three quarters of its track.
+    auto fill = [](const glm::vec3& c) { return c.b > 0.8f && c.r < 0.4f; };
+    EXPECT_GT(px.count(425, 440, 545, 450, fill), 100);
+    EXPECT_EQ(px.count(580, 440, 619, 450, fill), 0);
+
+    for (int i = 0; i < 3; ++i) {
+        const int row = px.count(10 + 100 * i, 50, 110 + 100 * i, 51, yellowish);
+        EXPECT_NEAR(row, tiles[i].visibleWidth, 2.0f) << tiles[i].name;
+    }
+
+    const std::string file = std::string(LEXIDICE_RENDER_OUTPUT) + "/field_scene.png";
+    ASSERT_EQ(backend->screenshot(file), "");
+    std::ifstream png(file, std::ios::binary);
+    char signature[8] = {};
+    png.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+}
+
+TEST_F(WindowRender, ScrollViewClipsItsContentAndTheOpenListAndCaretShowOnTop) {
+    using render_fixture::addElement;
+    engine::GameObject& canvas = render_fixture::buildCanvas(*app, {kWidth, kHeight});
+    addImage(*app, canvas, "backdrop", {0.1f, 0.1f, 0.1f, 1}, {320, 240}, {640, 480});
+
+    // A horizontal strip twice as wide as its viewport (x 40..240).
+    engine::GameObject& scroll = addElement(*app, canvas, "scroll", {140, 400}, {200, 60});
+    auto& view = scroll.addComponent<engine::ScrollRect>();
+    view.vertical = false;
+    view.contentPath = "Content";
+    engine::GameObject& content =
+        addImage(*app, scroll, "Content", {1, 0, 0, 1}, {0, 0}, {400, 60});
+    auto* contentRect = content.getComponent<engine::RectTransform>();
+    contentRect->anchorMin = contentRect->anchorMax = glm::vec2(0.0f, 0.5f);
+    contentRect->pivot = {0.0f, 0.5f};
+    contentRect->anchoredPosition = {0.0f, 0.0f};
+
+    // A drop-down at y 280..310 whose open list hangs below it.
+    engine::GameObject& drop = addImage(*app, canvas, "drop", {1, 1, 1, 1}, {140, 295}, {200, 30});
+    auto& dropdown = drop.addComponent<engine::Dropdown>();
+    dropdown.addOptions({"One", "Two", "Three"});
+    dropdown.show();
+
+    // An input field being edited, its caret after the text.
+    engine::GameObject& input =
+        addImage(*app, canvas, "input", {1, 1, 1, 1}, {480, 295}, {200, 40});
+    engine::GameObject& label = addText(*app, input, "Text", "", {100, 20}, {180, 36}, 24);
+    label.getComponent<engine::Text>()->color = {0, 0, 0, 1};
+    label.getComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleLeft;
+    auto& field = input.addComponent<engine::InputField>();
+    field.textComponentPath = "Text";
+    field.setTextWithoutNotify("AB");
+    app->ui().setFocus(&field);
+    field.setCaretPosition(2);
+    frame();
+    const Pixels px = frame();
+
+    auto red = [](const glm::vec3& c) { return c.r > 0.8f && c.g < 0.2f && c.b < 0.2f; };
+    EXPECT_GT(px.count(45, 375, 235, 425, red), 180 * 45);
+    EXPECT_EQ(px.count(245, 370, 460, 430, red), 0) << "content past the viewport is cut";
+
+    // Three light rows below the drop-down, over the dark backdrop.
+    auto light = [](const glm::vec3& c) { return c.r > 0.75f && c.g > 0.75f && c.b > 0.75f; };
+    for (int row = 0; row < 3; ++row) {
+        const int y = 295 - 30 * (row + 1);
+        EXPECT_GT(px.count(60, y - 2, 220, y + 3, light), 100) << "row " << row;
+    }
+    EXPECT_LT(px.count(60, 180, 220, 190, light), 10) << "nothing below the last row";
+
+    // The caret: a dark column to the right of the last letter, inside the field.
+    int caretColumn = -1;
+    for (int x = 570; x > 390; --x) {
+        if (px.count(x, 285, x + 1, 305, [](const glm::vec3& c) { return c.r < 0.3f; }) >= 16) {
+            caretColumn = x;
+            break;
+        }
+    }
+    EXPECT_GT(caretColumn, 410) << "a caret stands after the text";
+    backend->screenshot(std::string(LEXIDICE_RENDER_OUTPUT) + "/controls.png");
+}
+
+TEST_F(WindowRender, ImagesFillByTheirAmountAndKeepTheirSpritesAspect) {
+    engine::GameObject& canvas = render_fixture::buildCanvas(*app, {kWidth, kHeight});
+    auto wide = std::make_shared<engine::Sprite>();
+    wide->texture = std::make_shared<engine::Texture>();
+    wide->texture->width = 2;
+    wide->texture->height = 1;
+    wide->texture->rgba.assign(8, 255);
+    wide->texture->revision = 1;
+    wide->rect = {0, 0, 2, 1};
+    const struct Case {
+        const char* name;
+        engine::FillMethod method;
+        float amount;
+        bool aspect;
+        glm::vec4 lit; ///< the part of the 100 × 100 tile expected white: x, y, w, h
+    } cases[] = {
+        {"horizontal half", engine::FillMethod::Horizontal, 0.5f, false, {0, 0, 50, 100}},
+        {"vertical quarter", engine::FillMethod::Vertical, 0.25f, false, {0, 0, 100, 25}},
+        // Clockwise from the bottom edge's middle: a quarter turn covers the lower left.
+        {"radial quarter", engine::FillMethod::Radial360, 0.25f, false, {0, 0, 50, 50}},
+        {"2:1 sprite kept wide", engine::FillMethod::Horizontal, 1.0f, true, {0, 25, 100, 50}},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        engine::GameObject& o = addImage(*app, canvas, c.name, {1, 1, 1, 1},
+                                         {80.0f + 150.0f * i++, 240.0f}, {100, 100});
+        auto* image = o.getComponent<engine::Image>();
+        image->sprite = wide;
+        image->preserveAspect = c.aspect;
+        image->type = engine::ImageType::Filled;
+        image->fillMethod = c.method;
+        image->setFillAmount(c.amount);
+    }
+    frame();
+    const Pixels px = frame();
+    auto white = [](const glm::vec3& v) { return v.r > 0.9f; };
+    i = 0;
+    for (const Case& c : cases) {
+        const int x0 = 30 + 150 * i++;
+        const int y0 = 190;
+        const int inside =
+            px.count(x0 + int(c.lit.x) + 3, y0 + int(c.lit.y) + 3, x0 + int(c.lit.x + c.lit.z) - 3,
+                     y0 + int(c.lit.y + c.lit.w) - 3, white);
+        EXPECT_EQ(inside, (int(c.lit.z) - 6) * (int(c.lit.w) - 6)) << c.name;
+        const int all = px.count(x0, y0, x0 + 100, y0 + 100, white);
+        EXPECT_NEAR(all, c.lit.z * c.lit.w, 0.05f * c.lit.z * c.lit.w + 60) << c.name;
+    }
+}
+
+TEST_F(WindowRender, CameraWithARenderTextureDrawsIntoItOnDemand) {
+    render_fixture::buildField(*app, 3);
+    engine::Light& light = render_fixture::dieLight(*app->world().find("c1_1"));
+    light.color = {1.0f, 0.1f, 0.1f, 1.0f};
+    light.intensity = 5.0f;
+    frame();
+    // A second camera straight in front of the lit die, drawing only when asked.
+    engine::GameObject& mapObject = app->world().create("smallmap");
+    mapObject.transform().setPosition({0.0f, 0.0f, -2.0f});
+    auto& map = mapObject.addComponent<engine::Camera>();
+    map.setEnabled(false);
+    map.targetTexture = std::make_shared<engine::RenderTexture>(64, 48, 16);
+    map.render();
+    ASSERT_NE(map.targetTexture->texture, nullptr);
+    const engine::Texture& t = *map.targetTexture->texture;
+    ASSERT_EQ(t.width, 64);
+    ASSERT_EQ(t.height, 48);
+    ASSERT_EQ(t.rgba.size(), 64u * 48u * 4u);
+    const std::uint8_t* centre = &t.rgba[(24 * 64 + 32) * 4];
+    EXPECT_GT(int(centre[0]) - int(centre[2]), 60) << "the lit die fills the small view";
+    const std::uint64_t revision = t.revision;
+    map.render();
+    EXPECT_GT(map.targetTexture->texture->revision, revision);
+}
+
+TEST_F(WindowRender, BannerStripAtTheTopAndNoticesAtTheBottom) {
+    app->banner().visible = true;
+    app->banner().text = "Advert";
+    app->banner().background = {0, 0, 1, 1};
+    app->services().showNotice("Game saved", 3.0);
+    Pixels px = frame();
+    auto blue = [](const glm::vec3& c) { return c.b > 0.9f && c.r < 0.1f; };
+    auto white = [](const glm::vec3& c) { return glm::all(glm::greaterThan(c, glm::vec3(0.9f))); };
+    // 50 pixels high at 720: 33 at 480, over the whole width, with its text in the middle.
+    EXPECT_GT(px.count(0, kHeight - 30, kWidth, kHeight, blue), kWidth * 20);
+    EXPECT_GT(px.count(kWidth / 2 - 60, kHeight - 30, kWidth / 2 + 60, kHeight, white), 30);
+    EXPECT_EQ(px.count(0, 0, kWidth, kHeight - 40, blue), 0);
+    // The notice: light text near the bottom centre, gone once its time is over.
+    auto light = [](const glm::vec3& c) { return glm::all(glm::greaterThan(c, glm::vec3(0.6f))); };
+    EXPECT_GT(px.count(kWidth / 2 - 100, 20, kWidth / 2 + 100, 70, light), 30);
+    backend->screenshot(std::string(LEXIDICE_RENDER_OUTPUT) + "/overlays.png");
+    app->banner().visible = false;
+    for (int i = 0; i < 200; ++i) {
+        app->frame(1.0 / 60.0);
+    }
+    px = frame();
+    EXPECT_EQ(px.count(kWidth / 2 - 100, 20, kWidth / 2 + 100, 70, light), 0);
+    EXPECT_EQ(px.count(0, kHeight - 30, kWidth, kHeight, blue), 0);
+}
+
+TEST_F(WindowRender, EventsBecomeThePointerFromTheLowerLeftKeysTextAndQuit) {
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 100;
+    e.button.y = 30; // 30 points below the window's top edge
+    push(e);
+    e = {};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", "é!");
+    push(e);
+    e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    push(e);
+    backend->window().pumpEvents(*app);
+    const engine::Input& input = app->input();
+    EXPECT_EQ(input.pointer(), glm::vec2(100.0f, kHeight - 30.0f));
+    EXPECT_TRUE(input.held());
+    EXPECT_TRUE(input.pressedThisFrame());
+    EXPECT_EQ(input.text(), "é!");
+    EXPECT_TRUE(input.keyDown(engine::Key::Escape));
+    EXPECT_EQ(input.screenWidth(), kWidth);
+    EXPECT_EQ(input.screenHeight(), kHeight);
+    EXPECT_FALSE(app->quitRequested());
+
+    e = {};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 120;
+    e.button.y = 30;
+    push(e);
+    e = {};
+    e.type = SDL_QUIT;
+    push(e);
+    backend->window().pumpEvents(*app);
+    EXPECT_FALSE(app->input().held());
+    EXPECT_TRUE(app->input().releasedThisFrame());
+    EXPECT_TRUE(app->quitRequested()) << "closing the window ends the application";
+}
+
+TEST_F(WindowRender, GlowOfTheTopQualityLevelsSpillsAroundALitDie) {
+    render_fixture::buildField(*app, 3);
+    engine::Light& light = render_fixture::dieLight(*app->world().find("c1_1"));
+    light.color = {1.0f, 0.1f, 0.1f, 1.0f};
+    light.intensity = 5.0f;
+    // The gap between the lit die and the die above it shows the background.
+    const glm::ivec2 lit = screenPoint(*app->world().find("c1_1"));
+    const glm::ivec2 above = screenPoint(*app->world().find("c0_1"));
+    const glm::ivec2 gap = (lit + above) / 2;
+    float red[6] = {};
+    for (int level = 0; level < 6; ++level) {
+        app->services().setQualityLevel(level);
+        frame();
+        red[level] = frame().mean(gap.x - 2, gap.y - 1, gap.x + 2, gap.y + 1).r;
+        backend->screenshot(std::string(LEXIDICE_RENDER_OUTPUT) + "/quality_" +
+                            std::to_string(level) + ".png");
+    }
+    const auto& levels = app->services().qualityLevels();
+    for (int level = 0; level < 6; ++level) {
+        if (levels[static_cast<size_t>(level)].glow) {
+            EXPECT_GT(red[level], red[2] + 0.03f) << "level " << level;
+        } else {
+            EXPECT_LT(red[level], red[2] + 0.02f) << "level " << level;
+        }
+    }
+}
+
+TEST_F(WindowRender, PreviewRectangleOfATallFrameComesBackAsTheSamePicture) {
+    const int W = 1080;
+    const int H = 1920;
+    app->input().setScreenSize(W, H);
+    engine::GameObject& canvas = render_fixture::buildCanvas(*app, {W, H});
+    // The upper-right rectangle: red left, blue right, a white bar near its top.
+    addImage(*app, canvas, "left", {1, 0, 0, 1}, {877.5f, 1632}, {135, 576});
+    addImage(*app, canvas, "right", {0, 0, 1, 1}, {1012.5f, 1632}, {135, 576});
+    addImage(*app, canvas, "bar", {1, 1, 1, 1}, {945, 1880}, {200, 20});
+    render_fixture::layoutUi(*app);
+    backend->renderer().drawFrame({W, H});
+
+    const int x = W * 3 / 4;
+    const int y = H * 7 / 10;
+    const int w = W / 4;
+    const int h = H * 3 / 10;
+    const std::vector<std::uint8_t> level0 = app->services().readScreenPixels(x, y, w, h);
+    ASSERT_EQ(level0.size(), 466560u);
+    const std::vector<std::uint8_t> chain = engine::rgb24WithLevels(level0, w, h);
+    EXPECT_EQ(chain.size(), engine::rgb24ChainSize(w, h));
+    // Rows run bottom-up: the bar is near the last rows, red on the left.
+    auto pixel = [&](int px, int py) { return &level0[(static_cast<size_t>(py) * w + px) * 3]; };
+    EXPECT_EQ(pixel(10, 10)[0], 255);
+    EXPECT_EQ(pixel(w - 10, 10)[2], 255);
+    EXPECT_EQ(pixel(w / 2, h - 36)[1], 255);
+    EXPECT_EQ(pixel(w / 2, 36)[1], 0);
+
+    // Shown again from the chain, 1:1 at the lower left, it reads back the same.
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->texture = engine::textureFromRgb24Levels(chain, w, h);
+    ASSERT_NE(sprite->texture, nullptr);
+    sprite->rect = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    engine::GameObject& shown =
+        addImage(*app, canvas, "shown", {1, 1, 1, 1}, {10 + w / 2.0f, 10 + h / 2.0f},
+                 {static_cast<float>(w), static_cast<float>(h)});
+    shown.getComponent<engine::Image>()->sprite = sprite;
+    render_fixture::layoutUi(*app);
+    backend->renderer().drawFrame({W, H});
+    const std::vector<std::uint8_t> again = backend->renderer().readPixels(10, 10, w, h);
+    ASSERT_EQ(again.size(), level0.size());
+    int differing = 0;
+    for (size_t i = 0; i < again.size(); ++i) {
+        differing += std::abs(int(again[i]) - int(level0[i])) > 3 ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+} // namespace
