@@ -15,11 +15,16 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     cli.add_flag("--headless", o.headless,
                  "Run without a window on a virtual clock (1/60 s a frame)");
     cli.add_option("--script", o.script,
-                   "Headless commands, one JSON object per line ('-' = stdin)");
+                   "Driver commands, one JSON object per line ('-' = stdin); with a window, each "
+                   "frame is drawn");
     cli.add_option("--data-dir", o.dataDir, "Data folder (saved games, records, log, preferences)");
     cli.add_flag("--strict", o.strict, "Exit non-zero at the first failed headless command");
     cli.add_option("--screen", o.screen, "Screen to start on")->capture_default_str();
     cli.add_option("--match", o.match, "Start a single-player match: size=5,density=0.15,...");
+    // Test only, left out of --help: crashes on purpose once the game is up.
+    cli.add_option("--crash-test", o.crashTest, "")
+        ->check(CLI::IsMember({"segv", "bus", "fpe", "ill", "abort"}))
+        ->group("");
     bool windowed = false;
     cli.add_flag("--windowed", windowed, "Run in a window (the default)");
     cli.add_flag("--fullscreen", o.fullscreen, "Run full screen");
@@ -51,9 +56,6 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         o.height = std::stoi(m[2]);
     }
     o.vsync = vsync == "on";
-    if (!o.script.empty() && !o.headless) {
-        return {std::nullopt, 2, "--script needs --headless\n"};
-    }
     return {o, 0, {}};
 }
 

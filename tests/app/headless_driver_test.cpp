@@ -33,8 +33,8 @@ TEST_F(DriverTest, SceneListsTheTreeWithTexts) {
     ASSERT_TRUE(r["ok"]);
     EXPECT_EQ(r["screen"], "Scenes/menu");
     const std::string dump = r["objects"].dump();
-    EXPECT_NE(dump.find(R"("name":"start_btn")"), std::string::npos);
-    EXPECT_NE(dump.find(R"("text":"LEXIDICE")"), std::string::npos);
+    EXPECT_NE(dump.find(R"("name":"gdpr_btn")"), std::string::npos);
+    EXPECT_NE(dump.find(R"("text":"SINGLEPLAYER")"), std::string::npos);
 }
 
 TEST_F(DriverTest, BadCommandsAreErrorsAndTheRunGoesOn) {
@@ -73,13 +73,13 @@ TEST_F(DriverTest, TimeCommandsAndWaitFor) {
 }
 
 TEST_F(DriverTest, DumpAndTapOnAControl) {
-    const json d = run(R"({"dump": "title"})");
+    const json d = run(R"({"dump": "subtittle"})");
     ASSERT_TRUE(d["ok"]);
-    EXPECT_EQ(d["object"]["text"], "LEXIDICE");
+    EXPECT_EQ(d["object"]["text"], "SINGLEPLAYER");
     EXPECT_EQ(d["object"]["components"], json::array({"RectTransform", "Text"}));
-    const json tap = run(R"({"tap": "start_btn"})");
+    const json tap = run(R"({"tap": "subtittle"})");
     ASSERT_TRUE(tap["ok"]);
-    // The title is centred horizontally in a 1280 px wide window.
+    // The caption is centred horizontally in a 1280 px wide window.
     EXPECT_NEAR(tap["at"][0].get<double>(), 640.0, 1.0);
 }
 
@@ -93,7 +93,7 @@ TEST(CommandLine, FlagsAndTheirErrors) {
         {{"lexidice", "--size", "720x1280", "--vsync", "off"}, true},
         {{"lexidice", "--size", "big"}, false},
         {{"lexidice", "--vsync", "maybe"}, false},
-        {{"lexidice", "--script", "-"}, false}, // a script needs --headless
+        {{"lexidice", "--script", "-"}, true}, // drives a window, which can take screenshots
         {{"lexidice", "--windowed", "--fullscreen"}, false},
     };
     for (const auto& c : cases) {
