@@ -14,6 +14,7 @@ struct LaunchOptions {
     bool strict = false;
     std::string screen = "Scenes/menu";
     std::string match; ///< quick match settings "size=5,density=0.15,..."
+    std::string crashTest; ///< test only: crash on purpose ("segv", "abort", ...)
     // Window.
     bool fullscreen = false;
     int width = 1280;
