@@ -1,5 +1,6 @@
 #include "game_setup.h"
 
+#include "crash/crash_reporter.h"
 #include "engine/app.h"
 #include "engine/screens.h"
 #include "headless_driver.h"
@@ -106,6 +107,11 @@ int runGame(const LaunchOptions& options, const char* argv0,
             volatile std::sig_atomic_t* interrupted) {
     engine::App app(appOptions(options, argv0));
     app.log().infof("lexidice {} starting; data folder {}", kVersion, app.dataDir().string());
+    crash::attachCrashReporter(app, kVersion);
+    if (!options.crashTest.empty()) {
+        app.log().warning("Crashing on purpose: " + options.crashTest);
+        crash::crashOnPurpose(options.crashTest);
+    }
     registerGame(app);
     std::string screen = options.screen;
     if (!options.match.empty()) {

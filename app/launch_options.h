@@ -13,7 +13,7 @@ struct LaunchOptions {
     std::string dataDir; ///< empty: LEXIDICE_DATA_DIR, then the XDG data folder
     bool strict = false;
     std::string screen = "Scenes/menu";
-    std::string match; ///< quick match settings "size=5,density=0.15,..."
+    std::string match;     ///< quick match settings "size=5,density=0.15,..."
     std::string crashTest; ///< test only: crash on purpose ("segv", "abort", ...)
     // Window.
     bool fullscreen = false;

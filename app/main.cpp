@@ -1,4 +1,5 @@
 // lexidice: chooses the backend (window or headless), wires it to the App and runs.
+#include "crash/crash_reporter.h"
 #include "game_setup.h"
 #include "launch_options.h"
 
@@ -16,6 +17,8 @@ void onSignal(int) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // First, so that a crash anywhere after this leaves a report.
+    crash::installCrashHandlers();
     auto parsed = lexidice::parseCommandLine(argc, argv);
     if (!parsed.options) {
         (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.output;

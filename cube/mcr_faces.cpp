@@ -1,6 +1,7 @@
 // Face tracking of the letter dice: the face roles, the back-letter turn and the starting turn
 // of a new die.
 #include "cube/die_parts.h"
+#include "cube/die_turns.h"
 #include "cube/mcr.h"
 #include "engine/app.h"
 #include "match/cmgr.h"
@@ -11,7 +12,6 @@ namespace {
 
 const glm::vec3 kWorldRight{1, 0, 0};
 const glm::vec3 kWorldUp{0, 1, 0};
-const glm::vec3 kWorldView{0, 0, 1};
 
 /// The pose a die is made in, and the poses that bring each face to the front from it.
 const glm::vec3 kInitialPose{0, -270, 90};
@@ -55,17 +55,8 @@ void Mcr::applyBackLetterRule(engine::GameObject& d, Cell cell, bool vertical) {
         return;
     }
     chFace(d);
-    const bool flag = (*gs->isBack)(cell.y, cell.x);
-    // A vertical turn shows the back letter upside down once it comes round to the front;
-    // a horizontal one does not, so the half turn is given before the one and undone before
-    // the other.
-    if (flag == vertical) {
-        return;
-    }
-    if (engine::Transform* letter = dieFace(d, bface)) {
-        letter->rotate(kWorldView, 180.0f, engine::Space::World);
-    }
-    (*gs->isBack)(cell.y, cell.x) = vertical;
+    (*gs->isBack)(cell.y, cell.x) =
+        applyBackLetterTurn(d, bface, (*gs->isBack)(cell.y, cell.x), vertical);
 }
 
 void Mcr::RandRot(int x, int y, int face) {

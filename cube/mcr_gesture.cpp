@@ -2,6 +2,7 @@
 // tells a tap from a swipe and spins and snaps the die, the pressed die's pulse, and the
 // scrolling of the field from the small map's edges.
 #include "cube/die_parts.h"
+#include "cube/die_turns.h"
 #include "cube/mcr.h"
 #include "engine/app.h"
 #include "engine/scene/audio_backend.h"
@@ -29,30 +30,6 @@ const glm::vec3 kWorldUp{0, 1, 0};
 
 float sign(float v) {
     return static_cast<float>((v > 0.0f) - (v < 0.0f));
-}
-
-/// Turns the die about a world axis through its centre, and its two axis letters the other
-/// way about their own centres, so that they keep their orientation in the world.
-void turnDie(engine::Transform& die, engine::Transform* a, engine::Transform* b,
-             const glm::vec3& axis, float degrees) {
-    die.rotateAround(die.position(), axis, degrees);
-    for (engine::Transform* letter : {a, b}) {
-        if (letter != nullptr) {
-            letter->rotate(axis, -degrees, engine::Space::World);
-        }
-    }
-}
-
-/// Puts each world Euler angle on the nearest quarter turn, halves to the even one.
-void snapToQuarter(engine::Transform* t) {
-    if (t == nullptr) {
-        return;
-    }
-    const glm::vec3 e = t->eulerAngles();
-    const glm::vec3 snapped{std::nearbyint(e.x / 90.0f) * 90.0f,
-                            std::nearbyint(e.y / 90.0f) * 90.0f,
-                            std::nearbyint(e.z / 90.0f) * 90.0f};
-    t->setEulerAngles(snapped);
 }
 
 bool alive(const engine::WeakObject& weak) {

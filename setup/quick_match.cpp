@@ -2,12 +2,12 @@
 
 #include "engine/app.h"
 #include "engine/game_object.h"
+#include "setup/setup_rules.h"
 #include "setup/sp_loader.h"
 #include "shell/settings_object.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <sstream>
 
 namespace lexidice {
@@ -34,14 +34,11 @@ bool onOff(const std::string& key, const std::string& text) {
     throw QuickMatchError("--match: " + key + " takes on or off, not " + text);
 }
 
-std::string upperName(const std::string& text) {
+std::string playerName(const std::string& text) {
     if (text.empty()) {
         throw QuickMatchError("--match: name must not be empty");
     }
-    std::string out = text;
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return out;
+    return upperName(text);
 }
 
 void apply(SPLoader& l, const std::string& key, const std::string& value) {
@@ -61,25 +58,42 @@ void apply(SPLoader& l, const std::string& key, const std::string& value) {
         l.allow_slash = onOff(key, value);
     } else if (key == "errors") {
         // As the setup screen: 0 (or a negative count) means no limit.
-        const int n = number<int>(key, value);
-        l.e_lim_val = n <= 0 ? -1 : n;
+        l.e_lim_val = errorLimit(number<int>(key, value));
     } else if (key == "minutes") {
         const float m = number<float>(key, value);
         l.t_lim_val = m <= 0.0f ? -1.0f : m;
     } else if (key == "name") {
-        l.pname = upperName(value);
+        l.pname = playerName(value);
     } else if (key == "seed") {
         l.seed = number<std::uint64_t>(key, value);
+    } else if (key == "resume") {
+        if (value.empty()) {
+            throw QuickMatchError("--match: resume needs a saved game's file");
+        }
+        // Whether the file can be read is the match screen's to tell, as for the browser.
+        l.is_continue = true;
+        l.loaded_file = std::filesystem::absolute(value).string();
     } else {
-        throw QuickMatchError("--match: unknown setting " + key +
-                              " (size, density, hints, diagonals, errors, minutes, name, seed)");
+        throw QuickMatchError(
+            "--match: unknown setting " + key +
+            " (size, density, hints, diagonals, errors, minutes, name, seed, resume)");
     }
 }
 
 } // namespace
 
 void parseQuickMatch(const std::string& settings, SPLoader& loader) {
-    std::stringstream in(settings);
+    // A saved game's file name may hold commas: "resume=" takes the rest of the string.
+    std::string rest = settings;
+    for (auto at = settings.find("resume="); at != std::string::npos;
+         at = settings.find("resume=", at + 1)) {
+        if (at == 0 || settings[at - 1] == ',') {
+            apply(loader, "resume", settings.substr(at + 7));
+            rest = settings.substr(0, at);
+            break;
+        }
+    }
+    std::stringstream in(rest);
     std::string item;
     while (std::getline(in, item, ',')) {
         if (item.empty()) {

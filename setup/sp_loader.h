@@ -1,13 +1,20 @@
-// SPLoader: the single-player setup controller on the object "spmgr". It outlives the
-// change to the match screen, whose controller reads the chosen options from it and
-// treats the match as single player because the object exists.
+// SPLoader: the single-player setup controller on the object "spmgr" (screen
+// Scenes/spmenu). It outlives the change to the match screen, whose controller reads the
+// chosen options from it and treats the match as single player because the object exists.
+// The same object runs the screen's saved-games panel (sp_loader_saves.cpp): while the
+// panel is open `is_continue` is set and `loaded_file` names the chosen saved game.
 #pragma once
 
+#include "engine/async_load.h"
 #include "engine/component.h"
+#include "engine/game_object.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lexidice {
 
@@ -15,13 +22,25 @@ class SPLoader : public engine::ComponentOf<SPLoader> {
 public:
     static constexpr const char* kTypeName = "SPLoader";
 
+    /// Sprites of "Sprites/GAMEL" for the hint and direction pictures.
+    static constexpr int hinton = 14;
+    static constexpr int hintoff = 9;
+    static constexpr int diagon = 16;
+    static constexpr int diagoff = 15;
+    /// Width of one saved-games entry, canvas units.
+    static constexpr float kEntryWidth = 256.0f;
+
+    SPLoader();
+    SPLoader(const SPLoader&) = default;
+
     std::string pname = "Player 1";
     bool allow_hints = false;
     bool allow_slash = false;
     bool errlim = false;
     bool timlim = false;
-    /// A saved game is being resumed; `loaded_file` is its full path.
+    /// The saved-games panel is open: starting resumes `loaded_file`.
     bool is_continue = false;
+    /// Full path of the chosen saved game; empty when none is chosen.
     std::string loaded_file;
     int fieldsz = 3;
     float density = 0.15f;
@@ -30,11 +49,76 @@ public:
     /// The match's random seed; none draws one at match start.
     std::optional<std::uint64_t> seed;
 
+    /// The running load of the match screen; null before StartSP.
+    std::shared_ptr<engine::AsyncLoad> op;
+    bool isLoading = false;
+    /// The chosen saved-games entry, −1 for none.
+    int selection_save = -1;
+
     /// Takes every option above from `other` (components cannot be assigned whole).
     void copyOptionsFrom(const SPLoader& other);
 
     /// Screen-file fields of the same names (a test screen can carry a ready setup).
     void load(const nlohmann::json& fields, engine::LoadContext& context) override;
+    void awake() override;
+    void update() override;
+
+    // Operations bound to the setup screen's controls.
+    void chgFSize();
+    void chgDensity();
+    void chgHint();
+    void chgSlash();
+    void chErrLim();
+    void chTimLim();
+    void onName();
+    void StartSP();
+    void back2menu();
+
+    // The saved-games panel (sp_loader_saves.cpp).
+    void showLoadPan();
+    /// true: lists the saved games in the panel and chooses the first; false: removes them.
+    void showList(bool b);
+    /// Chooses entry n and shows its conditions; −1 chooses none.
+    void selSave(int n);
+    /// Deletes the chosen saved game and renumbers the entries after it.
+    void delSave();
+    /// The saved games the panel shows, in entry order.
+    std::vector<std::filesystem::path> savedGames() const;
+
+private:
+    struct Entry {
+        std::filesystem::path file;
+        engine::WeakObject im;
+        engine::WeakObject sg;
+    };
+
+    engine::Task LoadSP();
+    engine::Task moveLGPan();
+    void lookUpObjects();
+    void showName();
+    engine::GameObject* object(const engine::WeakObject& weak) const;
+    template <typename T> T* component(const engine::WeakObject& weak) const {
+        engine::GameObject* o = object(weak);
+        return o == nullptr ? nullptr : o->getComponent<T>();
+    }
+    void setText(const engine::WeakObject& weak, const std::string& text) const;
+    void setSprite(const engine::WeakObject& weak, int index) const;
+
+    // Saved-games panel.
+    engine::GameObject* content() const;
+    void showConditions(bool on) const;
+    void makeEntry(int i, const std::filesystem::path& file);
+    void bindEntry(Entry& entry, int i);
+    void sizeContent() const;
+    void clearList();
+
+    // Objects of the screen, looked up when it starts.
+    engine::WeakObject hint_mode, dir_mode, error_limitation, time_limitation, conditions_cap,
+        lense_im, ingame_time, found_cap, pbar, fsize, fden, ferror, ftime, fldsz_cap, fden_cap,
+        err_cap, time_cap, allowhints, allowslash, Placeholder, player, lg_panel;
+    engine::WeakObject frame_;
+    std::vector<Entry> entries_;
+    bool panelMoving_ = false;
 };
 
 } // namespace lexidice

@@ -1,18 +1,42 @@
 #include "shell/settings.h"
 
+#include "ads/banner_view.h"
+#include "ads/mobile_ads.h"
+#include "engine/app.h"
 #include "engine/scene/audio_source.h"
 #include "engine/screens.h"
+#include "engine/services.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "shell/ad_config.h"
+#include "shell/sound_level.h"
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 namespace lexidice {
 
 Settings::Settings() {
+    const AdConfig config = buildAdConfig();
+    appId = config.appId;
+    adUnitId = config.bannerUnitId;
+    testDevices = config.testDevices;
     expose("to_menu", &Settings::to_menu);
 }
 
+Settings::Settings(const Settings& other)
+    : PersistentSingleton<Settings>(other), appId(other.appId), adUnitId(other.adUnitId),
+      testDevices(other.testDevices) {}
+
+Settings::~Settings() {
+    // The banner view reaches into the SDK as it goes, so it goes first.
+    bv.reset();
+}
+
 void Settings::onFirstAwake() {
+    ads_ = std::make_shared<ads::MobileAds>(app());
     // The menu builds the object with the two sources after this component; pick them up
     // here when a screen file carries them already.
     if (as_amb == nullptr || as_fx == nullptr) {
@@ -25,6 +49,67 @@ void Settings::onFirstAwake() {
             as_fx = sources[1];
         }
     }
+}
+
+ads::MobileAds& Settings::mobileAds() {
+    if (!ads_) {
+        ads_ = std::make_shared<ads::MobileAds>(app());
+    }
+    return *ads_;
+}
+
+void Settings::start() {
+    app().log().info("Settings and ads!!!");
+    try {
+        if (!mobileAds().initialize(appId)) {
+            app().log().error("DREVAN NOT EVEN INIT");
+        }
+    } catch (const std::exception&) {
+        app().log().error("DREVAN NOT EVEN INIT");
+    }
+    startTask(is_request_in_eea_or_unknown());
+}
+
+void Settings::onDestroy() {
+    if (bv) {
+        bv->destroy();
+    }
+}
+
+engine::Task Settings::is_request_in_eea_or_unknown() {
+    co_await engine::NextFrame{};
+    engine::App& application = app();
+    application.prefs().setInt(kFirstRunKey, 1);
+    const std::string& screen = application.screens().current();
+    if (screen == "Scenes/menu" || screen == "menu") {
+        if (engine::GameObject* privacy = application.world().findIncludingInactive("gdpr_btn")) {
+            privacy->setActive(true);
+        }
+    }
+    application.prefs().save();
+    RequestBanner();
+}
+
+void Settings::RequestBanner() {
+    engine::Prefs& prefs = app().prefs();
+    const bool nonPersonalised =
+        prefs.getInt(kFirstRunKey, 0) == 1 && prefs.getInt(kPersonalizedAdsKey, 0) != 1;
+    // The view made before goes: two views would fight over the one banner strip.
+    if (bv) {
+        bv->destroy();
+    }
+    bv = mobileAds().createBanner(adUnitId, ads::AdSize::banner(), ads::AdPosition::Top);
+    engine::Log& log = app().log();
+    bv->onAdFailedToLoad = [&log](const std::string& message) {
+        log.error("DREVAN NOT LOADED " + message);
+    };
+    bv->onAdLoaded = [&log] { log.info("DREVAN LOADED"); };
+    r = ads::AdRequest();
+    r.addTestDevice(testDevices[0]);
+    r.addTestDevice(testDevices[1]);
+    r.addExtra("npa", nonPersonalised ? "1" : "0");
+    bv->loadAd(r);
+    bv->hide();
 }
 
 void Settings::setAudioFromRes(bool isAmb, const std::string& name, bool isLoop) {
@@ -54,14 +139,46 @@ void Settings::setVol(bool amb_or_fx, float lvl) {
         source->setVolume(lvl);
     }
     app().prefs().setFloat(amb_or_fx ? kAmbientLevelKey : kFxLevelKey, lvl);
+    showSoundLevel(app(), amb_or_fx, lvl);
 }
 
 void Settings::setGQuality(float lvl) {
-    app().prefs().setInt(kQualityKey, static_cast<int>(std::trunc(lvl)));
+    const int q = static_cast<int>(std::trunc(lvl));
+    engine::App& application = app();
+    application.prefs().setInt(kQualityKey, q);
+    const std::vector<std::string> names = application.services().qualityNames();
+    if (engine::GameObject* label = application.world().find("quality_val")) {
+        if (auto* text = label->getComponent<engine::Text>(); text != nullptr && !names.empty()) {
+            text->text =
+                names[static_cast<size_t>(std::clamp(q, 0, static_cast<int>(names.size()) - 1))];
+        }
+    }
+    // Without notifying: the slider's own action is what called this.
+    if (engine::GameObject* qsl = application.world().find("qsl")) {
+        if (auto* slider = qsl->getComponent<engine::Slider>()) {
+            slider->setValueWithoutNotify(static_cast<float>(q));
+        }
+    }
 }
 
 void Settings::to_menu() {
     app().screens().load("Scenes/menu");
+}
+
+void setBannerShown(engine::App& app, bool shown) {
+    try {
+        engine::GameObject* holder = app.world().find("settings");
+        Settings* st = holder != nullptr ? holder->getComponent<Settings>() : nullptr;
+        if (st == nullptr) {
+            throw std::runtime_error("no settings object");
+        }
+        if (!st->bv) {
+            throw std::runtime_error("no banner view yet");
+        }
+        shown ? st->bv->show() : st->bv->hide();
+    } catch (const std::exception& e) {
+        app.log().error(std::string("DREVAN ERROR ") + e.what());
+    }
 }
 
 } // namespace lexidice

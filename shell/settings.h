@@ -1,15 +1,26 @@
 // Settings: the persistent settings component on the object "settings". It carries the
-// ambient-music and sound-effect sources, plays clips by name and stores the two sound
-// levels and the graphics quality in the preferences.
+// ambient-music and sound-effect sources, plays clips by name, stores the two sound
+// levels and the graphics quality in the preferences, and owns the advert banner: it
+// starts the advertising SDK, asks for a banner with or without personalised adverts by
+// the player's consent, and keeps it hidden until a screen shows it.
 #pragma once
 
+#include "ads/ad_request.h"
 #include "shell/persistent_singleton.h"
 
+#include <array>
+#include <memory>
 #include <string>
 
 namespace engine {
+class App;
 class AudioSource;
-}
+} // namespace engine
+
+namespace ads {
+class BannerView;
+class MobileAds;
+} // namespace ads
 
 namespace lexidice {
 
@@ -17,32 +28,59 @@ namespace lexidice {
 inline constexpr const char* kAmbientLevelKey = "ambient_sound_level";
 inline constexpr const char* kFxLevelKey = "fx_sound_level";
 inline constexpr const char* kQualityKey = "gquality";
+inline constexpr const char* kFirstRunKey = "app_first_run";
+inline constexpr const char* kPersonalizedAdsKey = "personalized_ads";
 inline constexpr float kAmbientLevelDefault = 0.25f;
 inline constexpr float kFxLevelDefault = 0.5f;
+inline constexpr int kQualityDefault = 5;
 
 class Settings : public PersistentSingleton<Settings> {
 public:
     static constexpr const char* kTypeName = "Settings";
 
     Settings();
-    Settings(const Settings&) = default;
+    /// Copies the account settings only: a copy has no sources and no banner of its own.
+    Settings(const Settings& other);
+    ~Settings() override;
 
     engine::AudioSource* as_amb = nullptr;
     engine::AudioSource* as_fx = nullptr;
+    /// The advert banner; null until the first request.
+    std::unique_ptr<ads::BannerView> bv;
     std::string appId;
     std::string adUnitId;
+    std::array<std::string, 2> testDevices;
+    /// The last banner request.
+    ads::AdRequest r;
+
+    void start() override;
+    void onDestroy() override;
 
     /// Plays "Audio/" + name: on the ambient source (stopping what it played, looping as
     /// asked) when isAmb, else once on the effects source, leaving its looping alone.
     void setAudioFromRes(bool isAmb, const std::string& name, bool isLoop);
-    /// Sets the ambient (true) or effects (false) source's volume and stores it.
+    /// Sets the ambient (true) or effects (false) source's volume, stores it and shows it
+    /// on the settings screen's icon and text.
     void setVol(bool amb_or_fx, float lvl);
     /// Stores a graphics quality level; it takes effect when the menu starts next.
     void setGQuality(float lvl);
     void to_menu();
 
+    /// A new banner view, hidden, loaded with a request that asks for adverts that are not
+    /// personalised unless the player consented.
+    void RequestBanner();
+    /// The App's advertising SDK, made with this component.
+    ads::MobileAds& mobileAds();
+
 private:
     void onFirstAwake() override;
+    engine::Task is_request_in_eea_or_unknown();
+
+    std::shared_ptr<ads::MobileAds> ads_;
 };
+
+/// Shows or hides the banner of the object "settings"; a failure (no settings object
+/// yet) is logged as "DREVAN ERROR " and its message.
+void setBannerShown(engine::App& app, bool shown);
 
 } // namespace lexidice

@@ -55,6 +55,14 @@ void Log::write(LogLevel level, std::string_view text) {
         history_.erase(history_.begin(), history_.begin() + 128);
     }
     logger_->log(toSpd(level), "{}", text);
+    if (observer_) {
+        observer_(level, text);
+    }
+}
+
+void Log::setObserver(std::function<void(LogLevel, std::string_view)> observer) {
+    std::lock_guard lock(mutex_);
+    observer_ = std::move(observer);
 }
 
 bool Log::openFile(const std::string& path) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fmt/format.h>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -58,6 +59,9 @@ public:
     std::vector<LogLine> recent(size_t n) const;
     /// Whether a line not yet taken contains `fragment`.
     bool contains(std::string_view fragment) const;
+    /// Called with every line as it is written, under the log's lock, on the thread that
+    /// logs (the crash reporter keeps the last lines this way). One observer; empty removes it.
+    void setObserver(std::function<void(LogLevel, std::string_view)> observer);
 
 private:
     static constexpr size_t captureLimit = 10000;
@@ -65,6 +69,7 @@ private:
     std::vector<LogLine> captured_;
     std::vector<LogLine> history_;
     std::shared_ptr<spdlog::logger> logger_;
+    std::function<void(LogLevel, std::string_view)> observer_;
     bool stderr_ = true;
 };
 

@@ -1,6 +1,5 @@
-// The shipped menu screen is well formed and its button reaches the screen link.
-// The UI types are stood in for, so that this checks the file, not the widgets.
-#include "engine/screen_link.h"
+// The shipped menu screen is well formed and its privacy button reaches the menu die.
+// The UI and game types are stood in for, so that this checks the file, not the widgets.
 #include "screen_fixture.h"
 
 using namespace engine;
@@ -10,6 +9,10 @@ namespace {
 
 struct StandIn : ComponentOf<StandIn> {
     static constexpr const char* kTypeName = "StandIn";
+    StandIn() {
+        expose("show_privacy", [](Component&, const nlohmann::json&) {});
+    }
+    StandIn(const StandIn&) = default;
     Event onClick;
     void load(const nlohmann::json& fields, LoadContext& context) override {
         if (auto it = fields.find("onClick"); it != fields.end()) {
@@ -19,15 +22,16 @@ struct StandIn : ComponentOf<StandIn> {
 };
 
 TEST_F(ScreenFixture, ShippedMenuLoadsAndItsButtonIsBound) {
-    for (const char* type : {"Canvas", "RectTransform", "Text", "Button"}) {
+    for (const char* type :
+         {"Canvas", "RectTransform", "Text", "Button", "Image", "Menurot", "Textshaker"}) {
         app.registry().add(type, [] { return std::make_unique<StandIn>(); });
     }
     ASSERT_EQ(app.screens().loadNow("Scenes/menu"), std::nullopt);
-    GameObject* button = app.world().find("Canvas/start_btn");
+    GameObject* button = app.world().find("Canvas/gdpr_btn");
     ASSERT_NE(button, nullptr);
     const auto& bindings = button->getComponents<StandIn>().back()->onClick.bindings();
     ASSERT_EQ(bindings.size(), 1u);
-    EXPECT_EQ(bindings[0].component, app.world().find("links")->getComponent<ScreenLink>());
+    EXPECT_EQ(bindings[0].component, app.world().find("menucube")->getComponent<StandIn>());
 }
 
 } // namespace

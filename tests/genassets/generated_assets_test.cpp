@@ -234,7 +234,7 @@ TEST(GeneratedAssets, GenerationIsDeterministic) {
             ++compared;
         }
     }
-    EXPECT_EQ(compared, 26u * 2 + 5 * 2 + 6 + 1);
+    EXPECT_EQ(compared, 26u * 2 + 6 * 2 + 6 + 1 + 6 * 2);
     fs::remove_all(again);
 }
 

@@ -7,6 +7,7 @@
 // treat the files as ordinary derived outputs.
 #include "icons.h"
 #include "letters.h"
+#include "menu_faces.h"
 #include "sheet.h"
 #include "sounds.h"
 
@@ -25,6 +26,7 @@ bool writeIcons(const genassets::Font& font, const std::filesystem::path& out) {
            writeSheet(out, "Sprites/dynamic", soundLevelIcons()) &&
            writeSheet(out, "Sprites/ERRORS", {errorIcon()}) &&
            writeSheet(out, "Sprites/content", {cardBackground()}) &&
+           writeSheet(out, "Sprites/menudeco", menuDecorations()) && writeMenuFaces(font, out) &&
            appIcon(font).writePng(out / "Icons" / "lexidice.png");
 }
 

@@ -1,0 +1,67 @@
+#include "shell/settings_triggers.h"
+
+#include "engine/app.h"
+#include "engine/game_object.h"
+#include "engine/services.h"
+#include "engine/ui/button.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "shell/settings.h"
+#include "shell/sound_level.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace lexidice {
+
+namespace {
+
+template <typename T> T& require(engine::App& app, const char* name) {
+    engine::GameObject* o = app.world().find(name);
+    T* c = o != nullptr ? o->getComponent<T>() : nullptr;
+    if (c == nullptr) {
+        throw std::runtime_error(std::string("no ") + name);
+    }
+    return *c;
+}
+
+} // namespace
+
+void settings_triggers::start() {
+    app().log().info("Current graphical level " + std::to_string(app().services().qualityLevel()));
+    try {
+        wireControls();
+    } catch (const std::exception&) {
+        // The controls set before the failure keep their values.
+    }
+}
+
+void settings_triggers::wireControls() {
+    engine::App& application = app();
+    engine::Prefs& prefs = application.prefs();
+    Settings& st = require<Settings>(application, "settings");
+    Settings* target = &st;
+    require<engine::Button>(application, "to_menu").onClick.addListener([target] {
+        target->to_menu();
+    });
+
+    auto& asl = require<engine::Slider>(application, "asl");
+    asl.setValue(prefs.getFloat(kAmbientLevelKey, kAmbientLevelDefault));
+    asl.onValueChanged.addListener([target, &asl] { target->setVol(true, asl.value()); });
+
+    auto& fsl = require<engine::Slider>(application, "fsl");
+    fsl.setValue(prefs.getFloat(kFxLevelKey, kFxLevelDefault));
+    fsl.onValueChanged.addListener([target, &fsl] { target->setVol(false, fsl.value()); });
+
+    auto& qsl = require<engine::Slider>(application, "qsl");
+    qsl.setValue(static_cast<float>(prefs.getInt(kQualityKey, kQualityDefault)));
+    qsl.onValueChanged.addListener([target, &qsl] { target->setGQuality(qsl.value()); });
+
+    const auto& levels = application.services().qualityLevels();
+    require<engine::Text>(application, "quality_val").text =
+        levels[static_cast<size_t>(application.services().qualityLevel())].name;
+    showSoundLevel(application, true, asl.value());
+    showSoundLevel(application, false, fsl.value());
+}
+
+} // namespace lexidice

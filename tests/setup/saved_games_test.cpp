@@ -1,0 +1,205 @@
+// The saved-games panel of the setup screen: listing, conditions, choosing, deleting,
+// resuming, and files that cannot be read.
+#include "engine/game_object.h"
+#include "engine/rgb24_levels.h"
+#include "engine/screens.h"
+#include "engine/ui/rect_transform.h"
+#include "match/state_file.h"
+#include "setup_screen.h"
+
+#include <fstream>
+
+using namespace lexidice;
+using setup_test::SetupScreen;
+
+namespace {
+
+/// A saved match: size n, with these rules, time played and words found of three.
+GameState savedMatch(int n, bool hints, bool diagonals, int errlim, float tlim, double played,
+                     int found, bool withPreview = true) {
+    GameState gs;
+    gs.version = "20.09.18";
+    gs.me = "ANNA";
+    gs.sz = n;
+    gs.allow_hints = hints;
+    gs.dir = diagonals ? kDirDiagonal : kDirStraight;
+    gs.errlim = errlim;
+    gs.t_lim = tlim;
+    gs.play_time = played;
+    for (int i = 0; i < 3; ++i) {
+        Path p(3);
+        p.word = "CAT";
+        p.isSeen = i < found;
+        gs.lst.push_back(p);
+    }
+    const auto un = static_cast<std::size_t>(n);
+    gs.isBack = MdArray<bool, 2>({un, un}, false);
+    gs.sym = MdArray<char16_t, 3>({un, un, 6}, u'A');
+    if (withPreview) {
+        // The preview of a 1280 x 720 screen: 320 x 216 pixels and its reduced levels.
+        std::vector<std::uint8_t> level0(320 * 216 * 3, static_cast<std::uint8_t>(40 * n));
+        gs.preview = engine::rgb24WithLevels(level0, 320, 216);
+    }
+    return gs;
+}
+
+class SavedGames : public SetupScreen {
+protected:
+    std::filesystem::path file(int day) const {
+        return dir.path() / ("2024-05-0" + std::to_string(day) + " 10 00 00_savegame.bin");
+    }
+    void save(int day, const GameState& gs) const { ASSERT_EQ(writeStateFile(file(day), gs), ""); }
+    void openPanel() {
+        run(R"({"click": "load_btn"})");
+        run(R"({"frames": 15})");
+    }
+    float contentRight() {
+        engine::GameObject* c = app->world().find("Content");
+        return c->getComponent<engine::RectTransform>()->anchorMax.x;
+    }
+};
+
+} // namespace
+
+TEST_F(SavedGames, ThePanelListsTheGamesAndShowsTheChosenOnesConditions) {
+    save(1, savedMatch(5, true, false, 3, 10, 3661, 1));
+    save(2, savedMatch(6, false, true, -1, -1, 86400 + 3600 + 61, 3));
+    openPanel();
+    EXPECT_TRUE(spmgr().is_continue);
+    ASSERT_TRUE(exists("im_1"));
+    EXPECT_FALSE(exists("im_2"));
+    EXPECT_EQ(dump("sg_0")["text"], "2024-05-01 10 00 00");
+    EXPECT_EQ(dump("im_0")["sprite"], "preview/2024-05-01 10 00 00");
+    EXPECT_NEAR(contentRight(), 2 * 256 / (0.89 * 1280), 1e-4);
+
+    // Entry 0 is chosen when the list is built.
+    EXPECT_EQ(spmgr().selection_save, 0);
+    EXPECT_EQ(spmgr().loaded_file, file(1).string());
+    EXPECT_EQ(dump("conditions_cap")["text"], "SAVEGAME CONDITIONS SIZE: 5X5");
+    EXPECT_EQ(dump("hint_mode")["sprite"], "Sprites/GAMEL:14");
+    EXPECT_EQ(dump("dir_mode")["sprite"], "Sprites/GAMEL:15");
+    EXPECT_EQ(dump("ingame_time")["text"], "01:01:01");
+    EXPECT_EQ(dump("found_cap")["text"], "1/3");
+    EXPECT_TRUE(dump("error_limitation")["isOn"]);
+    EXPECT_TRUE(dump("time_limitation")["isOn"]);
+
+    run(R"({"click": "im_1"})");
+    EXPECT_EQ(spmgr().selection_save, 1);
+    EXPECT_EQ(spmgr().loaded_file, file(2).string());
+    EXPECT_EQ(dump("conditions_cap")["text"], "SAVEGAME CONDITIONS SIZE: 6X6");
+    EXPECT_EQ(dump("hint_mode")["sprite"], "Sprites/GAMEL:9");
+    EXPECT_EQ(dump("dir_mode")["sprite"], "Sprites/GAMEL:16");
+    EXPECT_EQ(dump("ingame_time")["text"], "1d 01:01");
+    EXPECT_EQ(dump("found_cap")["text"], "3/3");
+    EXPECT_FALSE(dump("error_limitation")["isOn"]);
+    EXPECT_FALSE(dump("time_limitation")["isOn"]);
+
+    // Closing the panel removes the list; the game is no longer resumed.
+    run(R"({"click": "lg_close_btn"})");
+    run(R"({"frames": 15})");
+    EXPECT_FALSE(spmgr().is_continue);
+    EXPECT_FALSE(exists("im_0"));
+    EXPECT_FALSE(exists("frame"));
+}
+
+TEST_F(SavedGames, DeletingTheMiddleGameRenumbersTheRest) {
+    for (int day = 1; day <= 3; ++day) {
+        save(day, savedMatch(3 + day, false, false, -1, -1, 60, 0));
+    }
+    openPanel();
+    const float wide = contentRight();
+    run(R"({"click": "im_1"})");
+    run(R"({"click": "del_btn"})");
+    EXPECT_FALSE(std::filesystem::exists(file(2)));
+    EXPECT_TRUE(std::filesystem::exists(file(1)));
+    EXPECT_TRUE(std::filesystem::exists(file(3)));
+    EXPECT_FALSE(exists("im_2"));
+    EXPECT_FALSE(exists("sg_2"));
+    EXPECT_EQ(dump("sg_1")["text"], "2024-05-03 10 00 00");
+    EXPECT_EQ(spmgr().selection_save, 0);
+    EXPECT_EQ(spmgr().loaded_file, file(1).string());
+    EXPECT_LT(contentRight(), wide);
+    // Each remaining picture chooses its own game.
+    run(R"({"click": "im_1"})");
+    EXPECT_EQ(spmgr().loaded_file, file(3).string());
+    EXPECT_EQ(dump("conditions_cap")["text"], "SAVEGAME CONDITIONS SIZE: 6X6");
+    run(R"({"click": "im_0"})");
+    EXPECT_EQ(spmgr().loaded_file, file(1).string());
+}
+
+TEST_F(SavedGames, StartingWithAChosenGameResumesIt) {
+    save(1, savedMatch(4, false, false, -1, -1, 60, 0));
+    save(2, savedMatch(5, false, false, -1, -1, 60, 0));
+    openPanel();
+    run(R"({"click": "im_1"})");
+    run(R"({"click": "start_btn"})");
+    run(R"({"frames": 20})");
+    EXPECT_EQ(app->screens().current(), "Scenes/wcube");
+    EXPECT_TRUE(spmgr().is_continue);
+    EXPECT_EQ(spmgr().loaded_file, file(2).string());
+    EXPECT_TRUE(std::filesystem::exists(file(2)));
+}
+
+TEST_F(SavedGames, WithNoGamesNothingIsShownAndStartDoesNothing) {
+    openPanel();
+    EXPECT_EQ(spmgr().selection_save, -1);
+    EXPECT_FALSE(activeSelf("conditions_cap"));
+    EXPECT_FALSE(activeSelf("found_cap"));
+    // The highlight waits out of sight, left of the first slot.
+    engine::GameObject* frame = app->world().find("frame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FLOAT_EQ(frame->getComponent<engine::RectTransform>()->offsetMax().x, 0.0f);
+    run(R"({"click": "del_btn"})"); // nothing chosen: nothing to delete
+    run(R"({"click": "start_btn"})");
+    run(R"({"frames": 10})");
+    EXPECT_EQ(app->screens().current(), "Scenes/spmenu");
+}
+
+TEST_F(SavedGames, DeletingTheOnlyGameHidesTheConditionsAndTheHighlight) {
+    save(1, savedMatch(4, false, false, -1, -1, 60, 0));
+    openPanel();
+    EXPECT_TRUE(activeSelf("conditions_cap"));
+    run(R"({"click": "del_btn"})");
+    EXPECT_FALSE(std::filesystem::exists(file(1)));
+    EXPECT_FALSE(exists("im_0"));
+    EXPECT_FALSE(activeSelf("conditions_cap"));
+    EXPECT_EQ(spmgr().selection_save, -1);
+    // The deleted game can no longer be resumed.
+    EXPECT_EQ(spmgr().loaded_file, "");
+    run(R"({"click": "start_btn"})");
+    run(R"({"frames": 10})");
+    EXPECT_EQ(app->screens().current(), "Scenes/spmenu");
+}
+
+TEST_F(SavedGames, AFileThatCannotBeReadKeepsItsEntryAndIsNeverDeleted) {
+    save(1, savedMatch(4, true, false, -1, -1, 60, 0));
+    { std::ofstream(file(2), std::ios::binary) << "not a saved game"; }
+    // Saved on another screen: the game is listed, without its picture.
+    save(3, savedMatch(5, false, false, -1, -1, 60, 0, false));
+    GameState other = savedMatch(6, false, false, -1, -1, 60, 0);
+    other.preview = engine::rgb24WithLevels(std::vector<std::uint8_t>(10 * 10 * 3), 10, 10);
+    save(4, other);
+    app->log().takeCaptured();
+    openPanel();
+    ASSERT_TRUE(exists("im_3"));
+    EXPECT_EQ(dump("sg_1")["text"], "2024-05-02 10 00 00");
+    EXPECT_TRUE(dump("im_1")["sprite"].is_null());
+    EXPECT_TRUE(dump("im_2")["sprite"].is_null());
+    EXPECT_TRUE(dump("im_3")["sprite"].is_null());
+    EXPECT_TRUE(app->log().contains("Warning: "));
+    EXPECT_TRUE(app->log().contains("is not a 320x216 picture"));
+
+    // Choosing it moves the highlight but leaves nothing to resume.
+    run(R"({"click": "im_1"})");
+    EXPECT_EQ(spmgr().selection_save, 1);
+    EXPECT_EQ(spmgr().loaded_file, "");
+    EXPECT_TRUE(app->log().contains(" Warning: "));
+    EXPECT_EQ(dump("conditions_cap")["text"], "SAVEGAME CONDITIONS SIZE: 4X4");
+    run(R"({"click": "start_btn"})");
+    run(R"({"frames": 10})");
+    EXPECT_EQ(app->screens().current(), "Scenes/spmenu");
+    EXPECT_TRUE(std::filesystem::exists(file(2)));
+
+    run(R"({"click": "im_2"})");
+    EXPECT_EQ(spmgr().loaded_file, file(3).string());
+}

@@ -1,0 +1,68 @@
+#include "engine/scene/audio_source.h"
+#include "engine/services.h"
+#include "shell_fixture.h"
+
+using shell_testing::Game;
+
+namespace {
+
+class SettingsScreen : public ::testing::Test {
+protected:
+    testing_support::TempDir dir;
+    Game game{dir.path()};
+
+    void SetUp() override {
+        game.run(R"({"load": "Scenes/menu"})");
+        game.run(R"({"frames": 3})");
+        game.run(R"({"load": "Scenes/settings"})");
+        game.run(R"({"frames": 2})");
+    }
+};
+
+TEST_F(SettingsScreen, OpeningShowsTheDefaultsAndStoresNothing) {
+    EXPECT_DOUBLE_EQ(game.dump("asl")["value"].get<double>(), 0.25);
+    EXPECT_DOUBLE_EQ(game.dump("fsl")["value"].get<double>(), 0.5);
+    EXPECT_DOUBLE_EQ(game.dump("qsl")["value"].get<double>(), 5.0);
+    EXPECT_EQ(game.dump("dyn_am_val")["text"], "25%");
+    EXPECT_EQ(game.dump("dyn_am_im")["sprite"], "Sprites/dynamic:2");
+    EXPECT_EQ(game.dump("dyn_fx_val")["text"], "50%");
+    EXPECT_EQ(game.dump("dyn_fx_im")["sprite"], "Sprites/dynamic:3");
+    EXPECT_EQ(game.dump("quality_val")["text"], game.app.services().qualityNames()[5]);
+    for (const char* key : {"ambient_sound_level", "fx_sound_level", "gquality"}) {
+        EXPECT_FALSE(game.app.prefs().hasKey(key)) << key;
+    }
+}
+
+TEST_F(SettingsScreen, MovingTheSlidersStoresTheLevels) {
+    lexidice::Settings* st = game.settings();
+    ASSERT_NE(st, nullptr);
+    game.run(R"({"slider": ["asl", 0.999]})");
+    game.run(R"({"slider": ["fsl", 0]})");
+    EXPECT_FLOAT_EQ(game.app.prefs().getFloat("ambient_sound_level"), 0.999f);
+    EXPECT_FLOAT_EQ(st->as_amb->volume(), 0.999f);
+    EXPECT_EQ(game.dump("dyn_am_val")["text"], "99%");
+    EXPECT_EQ(game.dump("dyn_am_im")["sprite"], "Sprites/dynamic:4");
+    EXPECT_FLOAT_EQ(game.app.prefs().getFloat("fx_sound_level", 1.0f), 0.0f);
+    EXPECT_FLOAT_EQ(st->as_fx->volume(), 0.0f);
+    EXPECT_EQ(game.dump("dyn_fx_im")["sprite"], "Sprites/dynamic:0");
+
+    game.run(R"({"slider": ["qsl", 2]})");
+    EXPECT_EQ(game.app.prefs().getInt("gquality"), 2);
+    EXPECT_EQ(game.dump("quality_val")["text"], game.app.services().qualityNames()[2]);
+    EXPECT_EQ(game.app.services().qualityLevel(), 5) << "the level takes effect at the menu";
+    game.run(R"({"click": "to_menu"})");
+    game.run(R"({"wait_for": "menucube", "timeout": 1})");
+    game.run(R"({"frames": 1})");
+    EXPECT_EQ(game.app.services().qualityLevel(), 2);
+}
+
+TEST(SettingsScreenAlone, WithoutTheSettingsObjectTheScreenStillOpens) {
+    testing_support::TempDir dir;
+    Game game(dir.path());
+    game.run(R"({"load": "Scenes/settings"})");
+    game.run(R"({"frames": 2})");
+    game.run(R"({"slider": ["asl", 0.8]})");
+    EXPECT_FALSE(game.app.prefs().hasKey("ambient_sound_level"));
+}
+
+} // namespace
