@@ -48,6 +48,15 @@ Cmgr::Cmgr() : b(dictKey()) {
         c.zoomHeld = !args.empty() && args[0].is_boolean() && args[0].get<bool>() ? 1 : -1;
         c.zoom(c.zoomHeld > 0);
     });
+    // The save dialog's buttons and the rewrite question: [true] or [false].
+    expose("save_dlg", [](engine::Component& self, const nlohmann::json& args) {
+        static_cast<Cmgr&>(self).save_dlg(!args.empty() && args[0].is_boolean() &&
+                                          args[0].get<bool>());
+    });
+    expose("rewriteRecord", [](engine::Component& self, const nlohmann::json& args) {
+        static_cast<Cmgr&>(self).rewriteRecord(!args.empty() && args[0].is_boolean() &&
+                                               args[0].get<bool>());
+    });
     expose("playerInfo", [](engine::Component& self, const nlohmann::json&) {
         // Switching the player shown comes with the multiplayer standings.
         self.app().log().info("playerInfo: single player shows one player");

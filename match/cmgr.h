@@ -112,8 +112,19 @@ public:
     void LoadMMenu();
     engine::Task LMMenu();
     void Reload();
-    /// Ends the match, won (1) or lost (0), and shows the end banner.
-    void addAchievements(int win);
+
+    // --- match end and its record (cmgr_results.cpp) ---
+    /// The match end, won (1) or lost (0): records the result (asking first when the field
+    /// has a record already), shows the end banner and deletes a resumed game's file.
+    engine::Task addAchievements(int endStatus);
+    /// The answer to the rewrite question: rewrite the field's record (true) or keep it.
+    void rewriteRecord(bool rewrite);
+
+    // --- saved games (cmgr_savegame.cpp) ---
+    /// Leaving during play: takes the preview and the dice's turns, offers to save, leaves.
+    engine::Task save_or_not();
+    /// The save dialog's answer: closes the dictionary, then saves (ok) or not.
+    void save_dlg(bool ok);
 
     // --- lookups of the screen's objects (cmgr.cpp) ---
     engine::GameObject* object(const std::string& name) const;
@@ -186,6 +197,12 @@ public:
     int zoomHeld = 0;
     /// Game time at which the field became ready; negative before.
     double loadedAt = -1.0;
+    /// The saved game this match was resumed from; empty for a new match.
+    std::string resumedFrom;
+    /// The file the last save wrote; empty before.
+    std::string savedFile;
+    /// The place written into the last record (1 in single player).
+    std::int32_t lastPosition = 0;
 
 private:
     void startUp();
@@ -204,6 +221,14 @@ private:
                               std::vector<std::int16_t> y);
     void showFoundList(int found);
     void setClockColour(const glm::vec4& colour);
+    engine::Task askRewrite(std::string hash);
+    void replaceClick(const std::string& button, bool rewrite);
+    void deleteResumedFile();
+    std::vector<std::uint8_t> capturePreview();
+    void recordDiceTurns();
+    void resumeSavedGame(const std::string& file);
+    void turnDice();
+    engine::Task leaveUnreadable(std::string why);
 };
 
 } // namespace lexidice

@@ -73,7 +73,7 @@ engine::Task Cmgr::gtime(double save_time) {
                         button->destroyComponent(*trigger);
                     }
                 }
-                addAchievements(0);
+                startTask(addAchievements(0));
                 break;
             case ClockBand::Keep:
                 break;
@@ -173,18 +173,6 @@ engine::Task Cmgr::_end25drag() {
     }
 }
 
-void Cmgr::addAchievements(int win) {
-    // Recording the match comes with the results issue; for now the match ends here.
-    if (ended) {
-        return;
-    }
-    ended = true;
-    isPlay = false;
-    isWin = win == 1;
-    app().log().info(std::string("Match ended: ") + (isWin ? "won" : "lost"));
-    startTask(endg());
-}
-
 engine::Task Cmgr::endg() {
     if (map_cam_tf != nullptr) {
         gs.smcam_vec = map_cam_tf->position();
@@ -225,16 +213,11 @@ engine::Task Cmgr::endg() {
 }
 
 void Cmgr::LoadMMenu() {
-    // The offer to save comes with the saved-games issue; until then leaving goes
-    // straight out, closing the dictionary first.
     if (leaving) {
         return;
     }
     leaving = true;
-    ended = true;
-    isPlay = false;
-    closeDictionary();
-    startTask(LMMenu());
+    startTask(save_or_not());
 }
 
 engine::Task Cmgr::LMMenu() {

@@ -116,7 +116,7 @@ engine::Task Cmgr::wordConfirm(std::string w, std::string user, std::vector<std:
         cube.LightItUp();
         getStat();
         if (gs.errcnt == gs.errlim) {
-            addAchievements(0);
+            startTask(addAchievements(0));
         }
         verdict = u'0';
         co_return;
@@ -152,7 +152,7 @@ std::int32_t Cmgr::changeScore(const std::string& rule, char16_t result, const s
     getStat();
     if (result == u'F') {
         isWin = true;
-        addAchievements(1);
+        startTask(addAchievements(1));
     }
     return p;
 }

@@ -124,8 +124,7 @@ void Cmgr::startSinglePlayer() {
     setActive("nextp", false);
     SPLoader* sp = loader->getComponent<SPLoader>();
     if (sp->is_continue) {
-        // Resuming a saved game comes with the saved-games issue.
-        app().log().warning("Resuming a saved game is not available in this build");
+        resumeSavedGame(sp->loaded_file);
         return;
     }
     gs.me = sp->pname;

@@ -29,6 +29,11 @@ std::optional<PluginAnswer> WaitTable::get(const std::string& key) const {
     return it->second;
 }
 
+void WaitTable::erase(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    entries_.erase(key);
+}
+
 void WaitTable::clear() {
     std::lock_guard lock(mutex_);
     entries_.clear();

@@ -31,6 +31,8 @@ public:
     bool contains(const std::string& key) const;
     std::optional<PluginAnswer> get(const std::string& key) const;
     void clear();
+    /// Removes the entry of `key`, if any (a stale answer that would block a later add).
+    void erase(const std::string& key);
     size_t size() const;
     /// Blocks until `key` is present or `timeout` passes (for plain, non-task callers).
     std::optional<PluginAnswer> waitFor(const std::string& key,

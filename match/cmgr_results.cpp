@@ -1,0 +1,159 @@
+// The match end: the local player's figures, the record of the field in the records store
+// (asking first when the field has a record already), the end banner, and the resumed game's
+// file, which the finished match no longer needs.
+#include "engine/app.h"
+#include "engine/game_object.h"
+#include "engine/ui/event_trigger.h"
+#include "engine/world.h"
+#include "match/cmgr.h"
+#include "match/field_hash.h"
+#include "records/a_state.h"
+
+#include <filesystem>
+#include <fmt/format.h>
+#include <string>
+
+namespace lexidice {
+
+namespace {
+
+constexpr const char* kRewriteQuestion =
+    "There is another word match with same pattern!\nWould you rewrite it?";
+
+/// Letters, extra words and words the local player found (single player: every found path).
+struct Figures {
+    std::int32_t lc = 0, xc = 0, wc = 0;
+};
+
+Figures figuresOf(const GameState& gs) {
+    Figures f;
+    for (const Path& p : gs.lst) {
+        f.xc += p.isExtra ? 1 : 0;
+        if (p.isSeen) {
+            ++f.wc;
+            f.lc += static_cast<std::int32_t>(p.word.value_or("").size());
+        }
+    }
+    return f;
+}
+
+} // namespace
+
+engine::Task Cmgr::addAchievements(int endStatus) {
+    // Every way of ending (last word, error limit, time up) can come in the same frame.
+    if (ended) {
+        co_return;
+    }
+    ended = true;
+    isPlay = false;
+    engine::App& a = app();
+    if (!gs.me) {
+        gs.me = "PLAYER 1";
+    }
+    const Figures f = figuresOf(gs);
+    isWin = endStatus == 1;
+    a.log().info("ASTATE_______________________________________________ASTATE");
+    AState store(a);
+    const std::int32_t position = 1;
+    const std::int32_t players = 1;
+    a.log().info("ASTATE CREATED_________________________________________");
+    std::string hash;
+    try {
+        hash = checksum(gs.lst);
+    } catch (const std::exception& e) {
+        a.log().error(std::string("Field pattern hash: ") + e.what());
+    }
+    bool write = store.isSameFieldPattern(hash);
+    if (write) {
+        a.log().info("Save records________________________________________________");
+    } else {
+        co_await askRewrite(hash);
+        write = !isPlay;
+        isPlay = false; // the match has ended whatever the answer
+    }
+    if (write) {
+        MatchRecord r;
+        r.md5 = gs.md5.value_or(hash);
+        r.name = *gs.me;
+        r.score = gs.score;
+        r.size = gs.sz;
+        r.errors = gs.errcnt;
+        r.limit_of_errors = gs.errlim == 0 ? -1 : gs.errlim;
+        r.time_in_match = static_cast<std::int32_t>(gs.play_time);
+        r.timelim = static_cast<std::int32_t>(gs.t_lim);
+        r.count_of_players = players;
+        r.position = position;
+        r.count_of_hints = gs.hintcnt;
+        r.directions = gs.dir;
+        r.end_state = endStatus;
+        r.wc = f.wc;
+        r.lc = f.lc;
+        r.xc = f.xc;
+        store.saveRecord(r);
+    } else {
+        store.closeDB();
+    }
+    lastPosition = position;
+    startTask(endg());
+    a.log().info(fmt::format("gs.t_lim = {} ; curpos = {}", gs.t_lim, position));
+    deleteResumedFile();
+}
+
+engine::Task Cmgr::askRewrite(std::string hash) {
+    if (svpanel != nullptr) {
+        svpanel->setActive(true);
+    }
+    setText("load_bar_text", kRewriteQuestion);
+    if (engine::GameObject* caption = object("load_bar_text")) {
+        caption->transform().setLocalScale({1, 1, 1});
+    }
+    app().log().info("Same hash detected: cs=" + hash + " isModal=" + (isModal ? "True" : "False"));
+    isModal = true;
+    cube.setRot(true);
+    cube.setMove(true);
+    isPlay = false;
+    replaceClick("save_ok_btn", true);
+    replaceClick("save_no_btn", false);
+    while (isModal) {
+        co_await engine::NextFrame{};
+    }
+}
+
+void Cmgr::replaceClick(const std::string& name, bool rewrite) {
+    engine::GameObject* button = object(name);
+    if (button == nullptr) {
+        app().log().error("No button " + name + " for the rewrite question");
+        return;
+    }
+    button->setActive(true);
+    button->transform().setLocalEulerAngles({0, 0, 0});
+    auto* trigger = button->getComponent<engine::EventTrigger>();
+    if (trigger == nullptr) {
+        trigger = &button->addComponent<engine::EventTrigger>();
+    }
+    trigger->removeEntries(engine::EventTriggerType::PointerClick);
+    engine::EventTrigger::Entry entry;
+    entry.callback.addListener([this, rewrite] { rewriteRecord(rewrite); });
+    trigger->triggers.push_back(std::move(entry));
+}
+
+void Cmgr::rewriteRecord(bool rewrite) {
+    isModal = false;
+    isPlay = !rewrite;
+}
+
+void Cmgr::deleteResumedFile() {
+    // Only the file this match was read from: the setup object may name a saved game that
+    // was chosen in its panel and then not resumed.
+    if (resumedFrom.empty()) {
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::remove(resumedFrom, ec);
+    if (ec) {
+        app().log().warning("Cannot delete the finished game's file " + resumedFrom + ": " +
+                            ec.message());
+    }
+}
+
+} // namespace lexidice

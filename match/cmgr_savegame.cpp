@@ -1,0 +1,244 @@
+// Saved games: leaving a match during play (the preview picture, the dice's turns, the save
+// dialog) and resuming a match from its file.
+#include "engine/app.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/render_texture.h"
+#include "engine/services.h"
+#include "engine/world.h"
+#include "match/cmgr.h"
+#include "match/field_rules.h"
+#include "match/preview_picture.h"
+#include "match/saved_game_file.h"
+#include "match/state_file.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace lexidice {
+
+namespace {
+
+constexpr std::size_t kLetterFaces = 6;
+constexpr double kUnreadableSeconds = 3.0;
+
+std::string dieName(int row, int column) {
+    return "c" + std::to_string(row) + "_" + std::to_string(column);
+}
+
+engine::Camera* cameraOf(engine::Transform* t) {
+    return t == nullptr ? nullptr : t->gameObject().getComponent<engine::Camera>();
+}
+
+} // namespace
+
+// ---- leaving the match ----
+
+engine::Task Cmgr::save_or_not() {
+    engine::App& a = app();
+    // A match still loading, paused or over has nothing to save: straight out.
+    if (loaded && isPlay && !ended) {
+        ended = true; // a verdict arriving meanwhile does not end the match a second time
+        cube.setRot(true);
+        isPlay = false;
+        engine::Camera* mapCam = cameraOf(map_cam_tf);
+        a.log().info("Preview is taken!");
+        co_await engine::EndOfFrame{};
+        std::vector<std::uint8_t> preview = capturePreview();
+        recordDiceTurns();
+        if (tfld != nullptr) {
+            tfld->gameObject().setActive(false);
+        }
+        gs.preview = preview.empty() ? std::nullopt : std::optional(std::move(preview));
+        isModal = true;
+        if (svpanel != nullptr) {
+            svpanel->setActive(true);
+        }
+        if (load_bar != nullptr) {
+            load_bar->transform().setLocalScale({1, 1, 1});
+        }
+        setText("load_bar_text", "Save game");
+        engine::GameObject* caption = object("load_bar_text");
+        if (caption != nullptr) {
+            caption->transform().setLocalScale({1, 1, 1}); // a pause leaves it at scale 0
+        }
+        if (mapCam != nullptr) {
+            mapCam->targetTexture = nullptr;
+        }
+        engine::GameObject* image = object("save_im");
+        engine::GameObject* ok = object("save_ok_btn");
+        engine::GameObject* no = object("save_no_btn");
+        for (engine::GameObject* o : {image, ok, no}) {
+            if (o != nullptr) {
+                o->setActive(true);
+            }
+        }
+        while (isModal && !isMultiplayer) {
+            const auto t = static_cast<float>(a.clock().time());
+            const float p = triangleWave(t, 0.5f);
+            const float q = triangleWave(t * 0.5f, 0.1f);
+            if (load_bar != nullptr) {
+                load_bar->transform().setLocalScale({1 + p, 1 + p, 1});
+                load_bar->transform().rotate({0, 0, 1}, -1.0f);
+            }
+            if (image != nullptr) {
+                image->transform().rotate({0, 0, 1}, -1.0f);
+            }
+            for (engine::GameObject* button : {ok, no}) {
+                if (button != nullptr) {
+                    button->transform().setLocalScale({0.27f + q, 0.27f + q, 1});
+                }
+            }
+            co_await engine::NextFrame{};
+        }
+    }
+    ended = true;
+    isPlay = false;
+    // save_dlg has closed the dictionary when the dialog was up; without it, close it here.
+    closeDictionary();
+    startTask(LMMenu());
+}
+
+std::vector<std::uint8_t> Cmgr::capturePreview() {
+    engine::App& a = app();
+    const int width = a.input().screenWidth();
+    const int height = a.input().screenHeight();
+    a.log().info("Screen " + std::to_string(width) + "x" + std::to_string(height));
+    const PixelRect r = previewRect(width, height);
+    if (r.w <= 0 || r.h <= 0) {
+        return {};
+    }
+    if (engine::Camera* mapCam = cameraOf(map_cam_tf)) {
+        mapCam->targetTexture = std::make_shared<engine::RenderTexture>(r.w, r.h, 16);
+        mapCam->render();
+    }
+    // The picture is the screen's last frame, where the small map is drawn.
+    const std::vector<std::uint8_t> pixels = a.services().readScreenPixels(r.x, r.y, r.w, r.h);
+    return rgb24LevelChain(pixels, r.w, r.h);
+}
+
+void Cmgr::recordDiceTurns() {
+    const auto n = static_cast<std::size_t>(std::max(gs.sz, 0));
+    MdArray<glm::vec3, 3> angles({n, n, kLetterFaces + 1}, glm::vec3(0));
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::string name = dieName(static_cast<int>(i), static_cast<int>(j));
+            engine::Transform* die = tfld != nullptr ? tfld->find(name) : nullptr;
+            if (die == nullptr) {
+                app().log().warning("No die " + name + " to record");
+                continue;
+            }
+            angles(i, j, 0) = die->localEulerAngles();
+            for (std::size_t k = 1; k <= kLetterFaces && k < die->childCount(); ++k) {
+                angles(i, j, k) = die->child(k).localEulerAngles();
+            }
+        }
+    }
+    gs.angles = std::move(angles);
+}
+
+void Cmgr::save_dlg(bool ok) {
+    // Only the dialog of save_or_not is answered here.
+    if (!leaving || !isModal) {
+        return;
+    }
+    engine::App& a = app();
+    viewCentrify();
+    try {
+        closeDictionary();
+    } catch (const std::exception&) {
+        a.log().warning("DB NOT CLOSED");
+    }
+    if (ok) {
+        const SavedGame s =
+            saveGameFile(a.dataDir(), gs, resumedFrom, std::chrono::system_clock::now());
+        if (!s.error.empty()) {
+            // The older file, if any, is untouched: the match can still be resumed from it.
+            a.log().error("The game was not saved: " + s.error);
+            a.services().showNotice("The game could not be saved: " + s.error, 4.0);
+        } else {
+            savedFile = s.file.string();
+            resumedFrom.clear();
+            a.log().info("Saved " + savedFile);
+            if (!s.warning.empty()) {
+                a.log().warning(s.warning);
+            }
+        }
+    } else {
+        a.log().info("not save");
+    }
+    isModal = false;
+}
+
+// ---- resuming ----
+
+void Cmgr::resumeSavedGame(const std::string& file) {
+    GameState r;
+    try {
+        r = readStateFile(file);
+        if (r.sz < 3 || !r.sym || !r.isBack) {
+            throw std::runtime_error("it holds no field");
+        }
+    } catch (const std::exception& e) {
+        startTask(leaveUnreadable(e.what()));
+        return;
+    }
+    gs = std::move(r);
+    resumedFrom = file;
+    getStat();
+    if (!gs.allow_hints) {
+        switchHintButtonOff();
+    }
+    max_word_size = gs.sz;
+    if (engine::GameObject* die = object("c0_0")) {
+        ca_placer(*die, gs.sz);
+    } else {
+        app().log().error("No template die c0_0 in the screen");
+    }
+    turnDice();
+    setText("hint_cp", "hint:<" + gs.hint_word.value_or("") + ">");
+    cube.LightItUp();
+    loaded = true;
+    isPlay = true;
+    loadedAt = app().clock().time();
+    app().log().info("Resumed " + file);
+    startTask(LoadWordSet());
+    startTask(gtime(gs.play_time));
+}
+
+void Cmgr::turnDice() {
+    const int n = gs.sz;
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            const auto ui = static_cast<std::size_t>(i);
+            const auto uj = static_cast<std::size_t>(j);
+            // sym is [x, y]: the die of column i, row j gets sym[i, j, ·].
+            for (int f = 1; f <= static_cast<int>(kLetterFaces); ++f) {
+                facelet(i, j, f, (*gs.sym)(ui, uj, static_cast<std::size_t>(f - 1)));
+            }
+            engine::Transform* die = tfld != nullptr ? tfld->find(dieName(i, j)) : nullptr;
+            if (die == nullptr || !gs.angles) {
+                continue;
+            }
+            die->setLocalEulerAngles((*gs.angles)(ui, uj, 0));
+            for (std::size_t k = 1; k <= kLetterFaces && k < die->childCount(); ++k) {
+                die->child(k).setLocalEulerAngles((*gs.angles)(ui, uj, k));
+            }
+        }
+    }
+}
+
+engine::Task Cmgr::leaveUnreadable(std::string why) {
+    leaving = true;
+    ended = true;
+    app().log().error("The saved game cannot be read: " + why);
+    setText("load_bar_text", "This saved game cannot be read.\n" + why);
+    app().services().showNotice("This saved game cannot be read; it is kept as it is.", 4.0);
+    co_await engine::Seconds{kUnreadableSeconds};
+    closeDictionary();
+    startTask(LMMenu());
+}
+
+} // namespace lexidice

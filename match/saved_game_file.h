@@ -1,0 +1,37 @@
+// Saving a match into the data folder as "<date and time>_savegame.bin" without ever losing a
+// game: the new file is written whole (temporary name, flushed, renamed into place) before the
+// older file of a resumed game is deleted, and a name already taken gets a counter.
+#pragma once
+
+#include "match/game_state.h"
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+namespace lexidice {
+
+/// The end of every saved game's file name (the browser lists "*_savegame.bin").
+inline constexpr const char* kSavedGameSuffix = "_savegame.bin";
+
+/// Local date and time as a file-name part: "2024-12-23 01 05 07" (no '/' and no ':').
+std::string savedGameTimeText(std::chrono::system_clock::time_point when);
+
+/// A file of `folder` named after `when` that does not exist yet: "<time>_savegame.bin", else
+/// "<time> (2)_savegame.bin", "<time> (3)_savegame.bin", …
+std::filesystem::path freeSavedGameName(const std::filesystem::path& folder,
+                                        std::chrono::system_clock::time_point when);
+
+struct SavedGame {
+    std::filesystem::path file; ///< the new file; empty when nothing was written
+    std::string error;          ///< why nothing was written; empty on success
+    std::string warning;        ///< the new file is good but the older one could not be deleted
+};
+
+/// Writes `gs` to a new file of `folder`; only once it is in place deletes `previous` (the file
+/// the match was resumed from; empty for none). On a failure `previous` is left untouched.
+SavedGame saveGameFile(const std::filesystem::path& folder, const GameState& gs,
+                       const std::filesystem::path& previous,
+                       std::chrono::system_clock::time_point when);
+
+} // namespace lexidice

@@ -1,0 +1,119 @@
+// AState: the match records store. One record per field (its pattern hash `cs`) in the table
+// `matches` of the records database, reached through the device bridge on "settings". An
+// instance lives for one use: it opens its own handle when made and closes it with closeDB
+// (saveRecord closes it itself).
+//
+//     AState a(app);
+//     if (a.isSameFieldPattern(hash)) a.saveRecord(record);   // a new field: no question
+#pragma once
+
+#include "plugin/handles.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class App;
+}
+
+namespace lexidice {
+
+class AndroidCaller;
+
+/// Which records the records screen's choices cover, by number of players.
+enum class GTYPE { single, multiple, both };
+
+/// One finished match as saveRecord writes it; the date is set by the database.
+struct MatchRecord {
+    std::string md5;
+    std::string name;
+    std::int32_t score = 0;
+    std::int32_t size = 0;
+    std::int32_t errors = 0;
+    std::int32_t limit_of_errors = -1; ///< −1: none
+    std::int32_t time_in_match = 0;    ///< whole seconds
+    std::int32_t timelim = -1;         ///< whole minutes, −1: none
+    std::int32_t count_of_players = 1;
+    std::int32_t position = 1;
+    std::string rule = "DEFAULT";
+    std::string lang = "eng";
+    std::int32_t wordset = 0;
+    std::int32_t count_of_hints = 0;
+    std::int32_t directions = 15;
+    std::int32_t end_state = 0; ///< 1 won, 0 lost
+    std::int32_t wc = 0;
+    std::int32_t lc = 0;
+    std::int32_t xc = 0;
+};
+
+/// The records screen's filter: `where` and `orderby` are appended to the listing statements,
+/// `args` are the values bound to the filter's placeholders (a player name).
+struct RecordsFilter {
+    std::string where; ///< e.g. " where pcn>=1 and nm = ?"; empty: every record
+    std::vector<std::string> args;
+    std::string orderby = " ";
+    bool otry = true; ///< numbers count up (true) or down
+};
+
+/// The texts of the records list, one line per record in each column.
+struct RecordsListing {
+    std::vector<std::string> users; ///< "ALL USERS", then every name in the table
+    std::int32_t rcnt = 0;
+    std::string content, score, name, size, time, error, rule, pos;
+};
+
+class AState {
+public:
+    /// The records database, appended to the data folder path.
+    static constexpr const char* kDatabaseName = "/A18BF316D640CFF45AAE1FDA11CC52B8";
+    static constexpr const char* kCreateTable =
+        "CREATE TABLE IF NOT EXISTS 'matches'('cs' TEXT UNIQUE,'sc' INTEGER,'nm' TEXT,'sz' "
+        "INTEGER,'coe' INTEGER,'elm' INTEGER,'tim' INTEGER,'rul' TEXT,'cpp' INTEGER,'pcn' "
+        "INTEGER,'tlm' INTEGER,'dt' INTEGER,'lng' INTEGER,'wst' INTEGER,'coh' INTEGER,'dir' "
+        "INTEGER,'est' INTEGER,'wc' INTEGER,'lc' INTEGER,'xc' INTEGER)";
+
+    /// Opens the records database (created when absent) and sends the CREATE statement.
+    /// Without the bridge, or when the open fails, every later call is a logged no-op.
+    explicit AState(engine::App& app);
+    /// Closes the database when closeDB was never called.
+    ~AState();
+    AState(const AState&) = delete;
+    AState& operator=(const AState&) = delete;
+
+    /// True when no record of the field `md5hash` exists yet.
+    bool isSameFieldPattern(const std::string& md5hash);
+    /// Inserts the record, replacing one of the same field, then closes the database.
+    void saveRecord(const MatchRecord& r);
+    /// Lists the records that `filter` selects; also fills the records screen's lists and
+    /// texts (QBUSERS, USRDEL, content, score, …) where the screen has them.
+    RecordsListing loadStats(const RecordsFilter& filter);
+    /// Deletes the records of player `name` (every player when empty) of game type `type`.
+    void removeRecords(const std::optional<std::string>& name, GTYPE type);
+    /// The records screen's remove action: the game type from the markers "mpfirehand" and
+    /// "spfirehand", the player from USRDEL; then lists again.
+    RecordsListing removeUStat(const RecordsFilter& filter);
+    /// Closes the database unless this store has closed it already; returns once the close is
+    /// acknowledged (every statement sent before it has run).
+    void closeDB();
+
+    bool isOpen() const { return static_cast<bool>(dbconn) && !closed_; }
+
+    std::string con_str;
+    lexidice::plugin::DbHandle dbconn;
+    AndroidCaller* ac = nullptr;
+    std::int32_t rcnt = 0;
+
+private:
+    std::optional<lexidice::plugin::CursorHandle> query(const std::string& sql,
+                                                        const std::vector<std::string>& args);
+    void finishQuery(const lexidice::plugin::CursorHandle& cursor);
+    std::vector<std::string> userNames();
+    void showListing(const RecordsListing& listing);
+
+    engine::App& app_;
+    bool closed_ = false;
+};
+
+} // namespace lexidice

@@ -1,0 +1,32 @@
+// The lines of the records list: one line per record and column, with the rich-text
+// colours that mark errors against their limit and time against its limit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace lexidice {
+
+/// Numbers 1 … rcnt (or rcnt … 1 when `ascending` is false), one per line, zero-padded to the
+/// digits of rcnt: 12 records give "01\n" … "12\n".
+std::string recordNumberLines(std::int32_t rcnt, bool ascending);
+
+/// Errors made, alone without a limit (elm −1), else "coe/elm" green below the limit, red at it.
+std::string errorLine(std::int32_t coe, std::int32_t elm);
+
+/// The direction arrows: rows and columns (15), or every direction.
+std::string ruleLine(std::int32_t dir);
+
+/// A playing time: "hh:mm:ss" under a day, else "ddd hh:mm" (days, hours, minutes).
+std::string durationText(std::int64_t seconds);
+
+/// The playing time coloured by the share of its limit used (tlm −1: no limit).
+std::string timeLine(std::int64_t tim, std::int32_t tlm);
+
+/// The finishing place, "cpp/pcn" when more than one player took part.
+std::string positionLine(std::int32_t cpp, std::int32_t pcn);
+
+/// `text` for a `like` pattern with escape character '\': '%', '_' and '\' match themselves.
+std::string likeLiteral(const std::string& text);
+
+} // namespace lexidice

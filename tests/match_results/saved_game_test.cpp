@@ -1,0 +1,195 @@
+// Leaving a match during play: the save dialog, the saved file, resuming it, saving it again.
+#include "engine/game_object.h"
+#include "engine/scene/mesh_renderer.h"
+#include "engine/services.h"
+#include "engine/world.h"
+#include "match/preview_picture.h"
+#include "match/state_file.h"
+#include "match/state_json.h"
+#include "results_app.h"
+#include "setup/quick_match.h"
+#include "setup/sp_loader.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+
+using match_test::MatchApp;
+using namespace results_test;
+
+namespace {
+
+const std::string kField = "size=4,density=0.15,hints=on,seed=7,name=anna";
+
+/// Plays a little, leaves with the exit control and answers the dialog with `save`.
+void playAndLeave(MatchApp& m, bool save) {
+    findWords(m, 2);
+    makeError(m);
+    testing_support::runSeconds(m.app(), 1.5);
+    lexidice::Cmgr& c = m.loadedCmgr();
+    c.LoadMMenu();
+    ASSERT_TRUE(m.runUntil([&] { return c.isModal; }, 2));
+    EXPECT_EQ(m.text("load_bar_text"), "Save game");
+    EXPECT_FALSE(c.tfld->gameObject().activeSelf());
+    testing_support::runSeconds(m.app(), 1);
+    EXPECT_TRUE(m.cmgr() != nullptr) << "the dialog waits for its answer";
+    click(m, save ? "save_ok_btn" : "save_no_btn");
+    ASSERT_TRUE(runUntilLeft(m));
+}
+
+nlohmann::json withoutClock(lexidice::GameState gs) {
+    gs.play_time = 0;
+    return lexidice::stateToJson(gs);
+}
+
+TEST(SavedGame, LeavingDuringPlaySavesTheWholeMatchWithPreviewAndTurns) {
+    MatchApp m;
+    ASSERT_TRUE(m.start(kField));
+    lexidice::Cmgr& c = m.loadedCmgr();
+    playAndLeave(m, true);
+    const auto files = savedGames(m);
+    ASSERT_EQ(files.size(), 1u);
+    const std::string name = files[0].filename().string();
+    EXPECT_TRUE(
+        std::regex_match(name, std::regex(R"(\d{4}-\d\d-\d\d \d\d \d\d \d\d_savegame\.bin)")))
+        << name;
+    const lexidice::GameState saved = lexidice::readStateFile(files[0]);
+    EXPECT_EQ(saved.errcnt, 1);
+    EXPECT_EQ(std::count_if(saved.lst.begin(), saved.lst.end(), [](auto& p) { return p.isSeen; }),
+              2);
+    EXPECT_GE(saved.play_time, 1.5);
+    ASSERT_TRUE(saved.angles.has_value());
+    EXPECT_EQ(saved.angles->extent(2), 7u);
+    // 1280 x 720: a 320 x 216 picture and its levels down to 1 x 1.
+    ASSERT_TRUE(saved.preview.has_value());
+    std::size_t chain = 0;
+    for (int w = 320, h = 216;; w = std::max(w / 2, 1), h = std::max(h / 2, 1)) {
+        chain += static_cast<std::size_t>(w * h * 3);
+        if (w == 1 && h == 1) {
+            break;
+        }
+    }
+    EXPECT_EQ(saved.preview->size(), chain);
+    EXPECT_FALSE(std::filesystem::exists(m.app().dataDir() / "mwnn.dat"));
+    (void)c;
+}
+
+TEST(SavedGame, NoMeansNoFileAndAPausedMatchLeavesWithoutAsking) {
+    MatchApp m;
+    ASSERT_TRUE(m.start(kField));
+    playAndLeave(m, false);
+    EXPECT_TRUE(savedGames(m).empty());
+    EXPECT_TRUE(m.app().log().contains("not save"));
+
+    ASSERT_TRUE(m.start(kField));
+    lexidice::Cmgr& c = m.loadedCmgr();
+    c.play_pause();
+    c.LoadMMenu();
+    EXPECT_FALSE(c.isModal);
+    ASSERT_TRUE(runUntilLeft(m, 2));
+    EXPECT_TRUE(savedGames(m).empty());
+}
+
+TEST(SavedGame, ResumingRebuildsTheMatchAndSavingAgainLeavesOneFile) {
+    MatchApp m;
+    ASSERT_TRUE(m.start(kField));
+    playAndLeave(m, true);
+    const auto first = savedGames(m);
+    ASSERT_EQ(first.size(), 1u);
+    const lexidice::GameState saved = lexidice::readStateFile(first[0]);
+
+    ASSERT_TRUE(m.start("resume=" + first[0].string()));
+    lexidice::Cmgr& c = m.loadedCmgr();
+    EXPECT_EQ(withoutClock(c.gs), withoutClock(saved));
+    EXPECT_EQ(m.text("ec"), "1");
+    EXPECT_EQ(m.text("score"), "SCORE\n" + std::to_string(saved.score));
+    // Every die shows its letters and stands as it was left.
+    for (int i = 0; i < saved.sz; ++i) {
+        for (int j = 0; j < saved.sz; ++j) {
+            engine::Transform* die =
+                c.tfld->find("c" + std::to_string(i) + "_" + std::to_string(j));
+            ASSERT_NE(die, nullptr);
+            const glm::vec3 want = (*saved.angles)(std::size_t(i), std::size_t(j), 0);
+            const glm::vec3 got = die->localEulerAngles();
+            for (int k = 0; k < 3; ++k) {
+                const float d = std::fmod(std::abs(got[k] - want[k]) + 0.5f, 360.0f) - 0.5f;
+                EXPECT_NEAR(d, 0.0f, 0.05f) << i << "," << j;
+            }
+            auto* face = die->child(1).gameObject().getComponent<engine::MeshRenderer>();
+            const char letter = static_cast<char>((*saved.sym)(std::size_t(j), std::size_t(i), 0));
+            EXPECT_EQ(face->sharedMaterial()->name, std::string("mat_") + letter);
+        }
+    }
+    // The clock goes on from the saved time.
+    testing_support::runSeconds(m.app(), 1);
+    EXPECT_NEAR(c.gs.play_time, saved.play_time + 1, 0.05);
+    EXPECT_TRUE(c.isPlay);
+
+    c.LoadMMenu();
+    ASSERT_TRUE(m.runUntil([&] { return c.isModal; }, 2));
+    click(m, "save_ok_btn");
+    ASSERT_TRUE(runUntilLeft(m));
+    const auto second = savedGames(m);
+    ASSERT_EQ(second.size(), 1u) << "one match, one file";
+    EXPECT_NE(second[0], first[0]);
+    EXPECT_GT(lexidice::readStateFile(second[0]).play_time, saved.play_time);
+}
+
+TEST(SavedGame, AResumedGamePlayedToItsEndLosesItsFile) {
+    MatchApp m;
+    ASSERT_TRUE(m.start(kField));
+    playAndLeave(m, true);
+    const auto files = savedGames(m);
+    ASSERT_EQ(files.size(), 1u);
+    ASSERT_TRUE(m.start("resume=" + files[0].string()));
+    findAllWords(m);
+    EXPECT_TRUE(m.loadedCmgr().isWin);
+    EXPECT_TRUE(savedGames(m).empty());
+    ASSERT_EQ(recordRows(m).size(), 1u);
+}
+
+TEST(SavedGame, AnUnreadableFileIsKeptAndTheMatchGoesBackToTheMenu) {
+    MatchApp m;
+    const std::filesystem::path bad = m.app().dataDir() / "broken_savegame.bin";
+    std::ofstream(bad) << "not a saved game";
+    EXPECT_FALSE(m.start("resume=" + bad.string(), 1));
+    EXPECT_NE(m.text("load_bar_text").find("This saved game cannot be read."), std::string::npos);
+    ASSERT_FALSE(m.app().services().notices().empty());
+    EXPECT_TRUE(runUntilLeft(m, 5));
+    EXPECT_TRUE(std::filesystem::exists(bad));
+}
+
+TEST(PreviewPicture, TheUpperRightPartAndItsLevelChain) {
+    const lexidice::PixelRect r = lexidice::previewRect(1080, 1920);
+    EXPECT_EQ(r.x, 810);
+    EXPECT_EQ(r.y, 1344);
+    EXPECT_EQ(r.w, 270);
+    EXPECT_EQ(r.h, 576);
+    // 3 x 2: level 0, then 1 x 1 (the mean of the first 2 x 2 block).
+    const std::vector<std::uint8_t> px = {0, 0, 0, 4, 4, 4, 9, 9, 9, 8, 8, 8, 0, 0, 0, 9, 9, 9};
+    const auto chain = lexidice::rgb24LevelChain(px, 3, 2);
+    ASSERT_EQ(chain.size(), 18u + 3u);
+    EXPECT_EQ(chain[18], 3); // (0 + 4 + 8 + 0 + 2) / 4; the odd column is dropped
+    EXPECT_EQ(lexidice::rgb24LevelChain(px, 2, 2).size(), 0u);
+    // 1080 x 1920: 466560 bytes of level 0, then its levels; a flat picture stays flat.
+    const auto big = lexidice::rgb24LevelChain(std::vector<std::uint8_t>(466560, 7), 270, 576);
+    ASSERT_GT(big.size(), 466560u);
+    EXPECT_EQ(big.back(), 7);
+}
+
+} // namespace
+
+namespace {
+
+TEST(QuickMatchResume, TakesTheRestOfTheStringAsAnAbsoluteFile) {
+    lexidice::SPLoader l;
+    lexidice::parseQuickMatch("name=bo,resume=saves/a, b_savegame.bin", l);
+    EXPECT_TRUE(l.is_continue);
+    EXPECT_EQ(l.loaded_file,
+              (std::filesystem::current_path() / "saves/a, b_savegame.bin").string());
+    EXPECT_EQ(l.pname, "BO");
+    lexidice::SPLoader empty;
+    EXPECT_THROW(lexidice::parseQuickMatch("resume=", empty), lexidice::QuickMatchError);
+}
+
+} // namespace
