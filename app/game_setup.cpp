@@ -6,6 +6,7 @@
 #include "headless_driver.h"
 #include "match/match_components.h"
 #include "paths.h"
+#include "records/records_components.h"
 #include "setup/quick_match.h"
 #include "setup/setup_components.h"
 #include "shell/shell_components.h"
@@ -43,6 +44,7 @@ void registerGame(engine::App& app) {
     registerMatchComponents(app.registry());
     registerShellComponents(app.registry());
     registerSetupComponents(app.registry());
+    registerRecordsComponents(app.registry());
 #if LEXIDICE_HAVE_CUBE
     registerCubeComponents(app.registry());
 #endif

@@ -1,0 +1,155 @@
+// The records screen's controller on a real records database: its start, the filter choices and
+// their at-least-one rule, sorting, the player filter and removing a player's records.
+#include "engine/log.h"
+#include "engine/scene/animator.h"
+#include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "records_screen_fixture.h"
+
+using namespace lexidice;
+
+namespace {
+
+constexpr const char* kDefaultWhere =
+    " where pcn>=1 and (dir==15 or dir==255) and  tlm>=-1 and  elm>=-1 ";
+
+class Browser : public RecordsScreen {
+protected:
+    void SetUp() override {
+        RecordsScreen::SetUp();
+        save(1, "ANNA", 30, 5);
+        save(2, "BOB", 90, 3);
+        save(3, "ANNA", 60, 7, 3);
+        save(4, "CARL", 10, 4);
+        open();
+    }
+    std::string text(const std::string& name) { return component<engine::Text>(name).text; }
+};
+
+} // namespace
+
+TEST_F(Browser, StartsWithTheDefaultFilterEveryRecordAndThePanelsHidden) {
+    Achievement& s = screen();
+    EXPECT_EQ(s.where, kDefaultWhere);
+    EXPECT_EQ(s.orderby, " ");
+    EXPECT_EQ(text("name"), "ANNA\nBOB\nANNA\nCARL\n");
+    EXPECT_EQ(text("content"), "1\n2\n3\n4\n");
+    EXPECT_EQ(component<engine::Dropdown>("QBUSERS").options(),
+              (std::vector<std::string>{"ALL USERS", "ANNA", "BOB", "CARL"}));
+    for (const char* hidden : {"QB", "RMDLG", "PRDLG", "MSG_PAN", "rmscrest", "rmmcrest"}) {
+        EXPECT_FALSE(object(hidden).activeSelf()) << hidden;
+    }
+    EXPECT_FALSE(component<engine::Animator>("spfirehand").enabled());
+    EXPECT_FALSE(component<engine::Animator>("mpfirehand").enabled());
+}
+
+TEST_F(Browser, ARefusedSwitchKeepsTheFilterAndShowsTheMessageForTwoSeconds) {
+    Achievement& s = screen();
+    s.defQB("qbmultiplayer");
+    EXPECT_FALSE(s.choices.ismultiplayer);
+    EXPECT_NE(s.where.find("pcn==1 and "), std::string::npos);
+    EXPECT_FALSE(object("MSG_PAN").activeSelf());
+
+    s.defQB("qbsingleplayer");
+    EXPECT_TRUE(s.choices.issingleplayer);
+    EXPECT_NE(s.where.find("pcn==1 and "), std::string::npos);
+    EXPECT_TRUE(object("SPSEL").activeSelf());
+    EXPECT_FALSE(object("MPSEL").activeSelf());
+    EXPECT_TRUE(object("MSG_PAN").activeSelf());
+    EXPECT_EQ(text("msg"), Achievement::kAtLeastOne);
+    testing_support::runSeconds(app, 1.9);
+    EXPECT_TRUE(object("MSG_PAN").activeSelf());
+    testing_support::runSeconds(app, 0.2);
+    EXPECT_FALSE(object("MSG_PAN").activeSelf());
+}
+
+TEST_F(Browser, ARefusedLimitSwitchTurnsItsToggleBackOn) {
+    Achievement& s = screen();
+    s.showPanel(0);
+    auto& without = component<engine::Toggle>("qbnotimlim_btn");
+    auto& with = component<engine::Toggle>("qbtimlim_btn");
+    ASSERT_TRUE(without.press()); // off: accepted
+    EXPECT_FALSE(s.choices.notimlim);
+    EXPECT_NE(s.where.find(" tlm>-1 and "), std::string::npos);
+    ASSERT_TRUE(with.press()); // off as well: refused
+    EXPECT_TRUE(s.choices.timlim);
+    EXPECT_TRUE(with.isOn());
+    EXPECT_NE(s.where.find(" tlm>-1 and "), std::string::npos);
+    EXPECT_TRUE(object("MSG_PAN").activeSelf());
+}
+
+TEST_F(Browser, PressingAHeaderThreeTimesSortsDescAscDescWithItsArrow) {
+    Achievement& s = screen();
+    s.defQB("oscores"); // another column's arrow, to be emptied
+    const std::pair<const char*, const char*> steps[] = {
+        {"↑", "7\n5\n4\n3\n"}, {"↓", "3\n4\n5\n7\n"}, {"↑", "7\n5\n4\n3\n"}};
+    for (const auto& [arrow, sizes] : steps) {
+        component<engine::Button>("osize_btn").press();
+        EXPECT_EQ(text("osizet"), arrow);
+        EXPECT_EQ(text("oscorest"), "");
+        EXPECT_EQ(text("size"), sizes);
+    }
+    EXPECT_EQ(s.orderby, " order by sz desc ");
+}
+
+TEST_F(Browser, NumbersCountDownWhenSortedNewestFirst) {
+    screen().defQB("otry");
+    EXPECT_EQ(text("content"), "4\n3\n2\n1\n");
+    EXPECT_EQ(text("name"), "CARL\nANNA\nBOB\nANNA\n");
+}
+
+TEST_F(Browser, AnUnknownRequestOnlyLogsItsName) {
+    Achievement& s = screen();
+    app.log().takeCaptured();
+    s.defQB("bogus");
+    const auto lines = app.log().takeCaptured();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "bogus activate.");
+    EXPECT_EQ(s.where, kDefaultWhere);
+    EXPECT_EQ(s.orderby, " ");
+}
+
+TEST_F(Browser, APlayerFilterSurvivesTheListingAndSorting) {
+    Achievement& s = screen();
+    s.showPanel(0);
+    EXPECT_TRUE(s.isQBPan);
+    component<engine::Dropdown>("QBUSERS").setValue(1); // ANNA
+    EXPECT_EQ(s.userid, 1);
+    EXPECT_EQ(s.whereArgs, std::vector<std::string>{"ANNA"});
+    EXPECT_EQ(s.where.find("ANNA"), std::string::npos);
+    component<engine::Button>("qbok_btn").press();
+    EXPECT_FALSE(s.isQBPan);
+    EXPECT_EQ(text("name"), "ANNA\nANNA\n");
+    s.defQB("oscores");
+    EXPECT_EQ(text("score"), "60\n30\n");
+    EXPECT_EQ(component<engine::Dropdown>("QBUSERS").value(), 1);
+}
+
+TEST_F(Browser, RemovingAPlayersSinglePlayerRecordsKeepsTheOthers) {
+    Achievement& s = screen();
+    s.showPanel(1);
+    EXPECT_TRUE(s.isRmPan);
+    component<engine::Dropdown>("USRDEL").setValue(1); // ANNA
+    component<engine::Button>("rmmulti_btn").press();
+    EXPECT_FALSE(s.isrmmulti);
+    EXPECT_TRUE(object("rmmcrest").activeSelf());
+    EXPECT_FALSE(component<engine::Animator>("mpfirehand").enabled());
+    // Single player alone may not be switched off as well.
+    component<engine::Button>("rmsingle_btn").press();
+    EXPECT_TRUE(s.isrmsingle);
+    EXPECT_FALSE(object("rmscrest").activeSelf());
+
+    component<engine::Button>("rmconfirmation_btn").press();
+    EXPECT_FALSE(s.isRmPan);
+    EXPECT_EQ(text("name"), "BOB\nANNA\nCARL\n");
+    EXPECT_EQ(text("pos"), "1\n1/3\n1\n");
+}
+
+TEST_F(Browser, TheMenuOpensOnceTheDatabaseIsClosed) {
+    component<engine::Button>("tomenu_btn").press();
+    testing_support::runFrames(app, 3);
+    EXPECT_EQ(app.screens().current(), "Scenes/menu");
+    EXPECT_TRUE(app.log().contains("Connection closed "));
+}
