@@ -6,6 +6,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "match/cmgr.h"
+#include "match/match_layout.h"
 
 #include <cmath>
 #include <string>
@@ -136,13 +137,17 @@ void Cmgr::buttonsShow() {
     engine::GameObject* panel = object("GPP");
     engine::Camera* cam =
         main_cam_tf != nullptr ? main_cam_tf->gameObject().getComponent<engine::Camera>() : nullptr;
+    // A tall window puts the field's view elsewhere (match_layout.h); a wide one gets
+    // (0, 0, 0.75, 0.88), lifted to y 0.09 while the panel is shown.
+    const ScreenShape shape =
+        screenShapeOf({app().input().screenWidth(), app().input().screenHeight()});
     if (cam != nullptr) {
-        cam->rect = {0.0f, 0.0f, 0.75f, 0.88f};
+        cam->rect = mainViewport(shape, false);
     }
     bool s = false;
     if (panel != nullptr && std::abs(panel->transform().localEulerAngles().z - 90.0f) < 0.5f) {
         if (cam != nullptr) {
-            cam->rect = {0.0f, 0.09f, 0.75f, 0.88f};
+            cam->rect = mainViewport(shape, true);
         }
         s = true;
     }

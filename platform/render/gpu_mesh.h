@@ -14,7 +14,7 @@ struct MeshInstance {
     glm::mat4 model;
     glm::vec4 color;
     glm::vec4 light0;      ///< world position, range
-    glm::vec4 light0Color; ///< colour × intensity
+    glm::vec4 light0Color; ///< colour × intensity, and in w how strongly it blooms
     glm::vec4 light1;
     glm::vec4 light1Color;
 };

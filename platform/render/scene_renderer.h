@@ -63,6 +63,7 @@ private:
         glm::vec3 position;
         float range;
         glm::vec3 color; ///< colour × intensity
+        float glow;      ///< the colour's alpha: how strongly it blooms (0: lights only)
     };
     enum Mesh : std::uint8_t { DieBody, Quad, Cube, MenuDie, DieBodyFar, MeshCount };
     /// A die body smaller than this many pixels across is drawn with the far mesh.

@@ -24,6 +24,7 @@ flat out vec4 vLight1;
 flat out vec4 vLight1Color;
 #else
 out vec3 vPoints;
+out float vGlow;
 #endif
 )"
                                 R"(
@@ -51,7 +52,10 @@ void main() {
     vLight1 = iLight1;
     vLight1Color = iLight1Color;
 #else
-    vPoints = pointLight(world.xyz, n, iLight0, iLight0Color) + pointLight(world.xyz, n, iLight1, iLight1Color);
+    vec3 p0 = pointLight(world.xyz, n, iLight0, iLight0Color);
+    vec3 p1 = pointLight(world.xyz, n, iLight1, iLight1Color);
+    vPoints = p0 + p1;
+    vGlow = max(p0.r, max(p0.g, p0.b)) * iLight0Color.w + max(p1.r, max(p1.g, p1.b)) * iLight1Color.w;
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -69,6 +73,7 @@ flat in vec4 vLight1;
 flat in vec4 vLight1Color;
 #else
 in vec3 vPoints;
+in float vGlow;
 #endif
 uniform sampler2D uTexture;
 uniform vec3 uKeyDirection;
@@ -99,9 +104,13 @@ void main() {
     vec3 n = normalize(vNormal);
     float key = max(dot(n, -uKeyDirection), 0.0);
 #ifdef PIXEL_LIGHTS
-    vec3 points = pointLight(n, vLight0, vLight0Color) + pointLight(n, vLight1, vLight1Color);
+    vec3 p0 = pointLight(n, vLight0, vLight0Color);
+    vec3 p1 = pointLight(n, vLight1, vLight1Color);
+    vec3 points = p0 + p1;
+    float glow = max(p0.r, max(p0.g, p0.b)) * vLight0Color.w + max(p1.r, max(p1.g, p1.b)) * vLight1Color.w;
 #else
     vec3 points = vPoints;
+    float glow = vGlow;
 #endif
     // Part of a point light's colour is added whatever the surface colour, so a
     // lit die glows in the light's colour even where it is dark.
@@ -110,8 +119,9 @@ void main() {
     fragColor = vec4(lit, albedo.a);
 #else
     // Alpha carries how strongly point lights shine here: the glow pass blooms
-    // only that, not every bright colour.
-    fragColor = vec4(lit, clamp(max(points.r, max(points.g, points.b)) * 0.5, 0.0, 1.0));
+    // only that, not every bright colour. A light whose colour has alpha 0 (a fill
+    // light over the whole scene) lights without blooming.
+    fragColor = vec4(lit, clamp(glow * 0.5, 0.0, 1.0));
 #endif
 }
 )";

@@ -1,0 +1,74 @@
+// The match screen's arrangement for the window's shape. The screen file is laid out for a
+// wide window: field on the left, small map and side panel on the right. In a tall window
+// the small map and the side panel share a band under the top bar and the field takes the
+// whole width below it; the button panel "GPP" then hangs from the lower right corner.
+//
+// Whatever the shape, each camera keeps the framing it has in the wide layout: its field of
+// view spans the narrower side of its viewport (see fieldOfViewToFit), so a square field
+// that fits the wide view fits a tall one too, without moving the cameras' home positions.
+#pragma once
+
+#include "engine/component.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <optional>
+
+namespace engine {
+class Camera;
+class RectTransform;
+} // namespace engine
+
+namespace lexidice {
+
+enum class ScreenShape { Landscape, Portrait };
+
+/// Portrait when the window is taller than wide; a square window keeps the wide layout.
+ScreenShape screenShapeOf(glm::vec2 screen);
+
+/// The main camera's viewport (x, y, width, height, normalised), with the button panel
+/// shown or hidden. Landscape: (0, 0, 0.75, 0.88), lifted to y 0.09 under a shown panel.
+glm::vec4 mainViewport(ScreenShape shape, bool panelShown);
+/// The small map's viewport; landscape returns `landscape` (the screen file's).
+glm::vec4 mapViewport(ScreenShape shape, const glm::vec4& landscape);
+
+/// Anchors (min x, min y, max x, max y) of the side panel; landscape returns `landscape`.
+glm::vec4 sidePanelAnchors(ScreenShape shape, const glm::vec4& landscape);
+/// Anchor point of the button panel's pivot (its lower right corner).
+glm::vec2 buttonPanelAnchor(ScreenShape shape, const glm::vec2& landscape);
+
+/// The one place where the window's shape changes a camera's projection: the vertical field
+/// of view that makes `fov` (degrees) span the narrower side of a viewport of `aspect`
+/// (width / height). A viewport at least as wide as high keeps `fov`; a taller one gets a
+/// wider vertical angle so that its width spans `fov`.
+float fieldOfViewToFit(float fov, float aspect);
+
+/// On the match screen's canvas: applies the arrangement above when the window's shape
+/// changes, and keeps both cameras' fields of view fitted to their viewports.
+class MatchLayout : public engine::ComponentOf<MatchLayout> {
+public:
+    static constexpr const char* kTypeName = "MatchLayout";
+
+    void start() override;
+    void lateUpdate() override;
+
+    /// The shape last applied; none before the first frame.
+    std::optional<ScreenShape> applied() const { return applied_; }
+
+private:
+    void apply(ScreenShape shape);
+
+    std::optional<ScreenShape> applied_;
+    engine::Camera* mainCam_ = nullptr;
+    engine::Camera* mapCam_ = nullptr;
+    engine::RectTransform* sidePanel_ = nullptr;
+    engine::RectTransform* buttonPanel_ = nullptr;
+    // The wide layout as the screen file has it.
+    float mainFov_ = 60.0f;
+    float mapFov_ = 60.0f;
+    glm::vec4 mapViewport_{0.75f, 0.55f, 0.25f, 0.33f};
+    glm::vec4 sidePanelAnchors_{0.75f, 0.0f, 1.0f, 0.55f};
+    glm::vec2 buttonPanelAnchor_{0.75f, 0.0f};
+};
+
+} // namespace lexidice
