@@ -256,10 +256,14 @@ void ObjectBuilder::addComponents(GameObject& object, const nlohmann::json& list
     }
     for (size_t i = 0; i < list.size(); ++i) {
         const auto& entry = list[i];
-        const auto type = entry.is_object() ? entry.find("type") : entry.end();
+        // A component with a field of its own named "type" (a light's kind, an image's fill
+        // type) names its component type with "component" instead.
+        const bool named = entry.is_object() && entry.contains("component");
+        const char* typeKey = named ? "component" : "type";
+        const auto type = entry.is_object() ? entry.find(typeKey) : entry.end();
         if (type == entry.end() || !type->is_string()) {
-            throw LoadError(fmt::format("{}: component {} has no \"type\" (or it is not a string)",
-                                        context_.where(), i));
+            throw LoadError(fmt::format("{}: component {} has no \"{}\" (or it is not a string)",
+                                        context_.where(), i, typeKey));
         }
         const std::string typeName = type->get<std::string>();
         context_.setComponent(typeName, nullptr);
@@ -274,7 +278,7 @@ void ObjectBuilder::addComponents(GameObject& object, const nlohmann::json& list
                 fmt::format("{}: unknown component type '{}'", context_.where(), typeName));
         }
         nlohmann::json fields = entry;
-        fields.erase("type");
+        fields.erase(typeKey);
         bool enabled = true;
         if (auto it = fields.find("enabled"); it != fields.end()) {
             if (!it->is_boolean()) {

@@ -1,5 +1,6 @@
 #include "engine/async_load.h"
 #include "engine/prefab.h"
+#include "engine/scene/light.h"
 #include "screen_fixture.h"
 
 #include <algorithm>
@@ -238,6 +239,18 @@ TEST_F(ScreensTest, ChangeListenersHearEveryChange) {
     app.screens().removeChangeListener(id);
     ASSERT_EQ(app.screens().loadNow("Scenes/one"), std::nullopt);
     EXPECT_EQ(heard, (std::vector<std::string>{"Scenes/one", "Scenes/two"}));
+}
+
+TEST_F(ScreensTest, AComponentWithATypeFieldOfItsOwnIsNamedByComponent) {
+    writeScreen("sun", json::array({{{"name", "sun"},
+                                     {"components",
+                                      {{{"component", "Light"}, {"type", "directional"}},
+                                       {{"type", "Light"}}}}}}));
+    ASSERT_EQ(app.screens().loadNow("Scenes/sun"), std::nullopt);
+    const auto lights = find("sun")->getComponents<engine::Light>();
+    ASSERT_EQ(lights.size(), 2u);
+    EXPECT_EQ(lights[0]->type, engine::LightType::Directional);
+    EXPECT_EQ(lights[1]->type, engine::LightType::Point);
 }
 
 } // namespace
