@@ -3,6 +3,7 @@
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/rgb24_levels.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/render_texture.h"
 #include "engine/services.h"
@@ -116,7 +117,7 @@ std::vector<std::uint8_t> Cmgr::capturePreview() {
     }
     // The picture is the screen's last frame, where the small map is drawn.
     const std::vector<std::uint8_t> pixels = a.services().readScreenPixels(r.x, r.y, r.w, r.h);
-    return rgb24LevelChain(pixels, r.w, r.h);
+    return engine::rgb24WithLevels(pixels, r.w, r.h);
 }
 
 void Cmgr::recordDiceTurns() {

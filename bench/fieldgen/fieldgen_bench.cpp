@@ -49,10 +49,10 @@ void generateField(benchmark::State& state) {
 #if LEXIDICE_HAVE_CUBE
         lexidice::registerCubeComponents(app.registry());
 #endif
-        const std::string spec = "size=" + std::to_string(size) +
-                                 ",density=" + std::to_string(density) +
-                                 ",diagonals=on,seed=" + std::to_string(seed++);
-        (void)app.screens().loadNow(lexidice::prepareQuickMatch(app, spec));
+        const std::string settings = "size=" + std::to_string(size) +
+                                     ",density=" + std::to_string(density) +
+                                     ",diagonals=on,seed=" + std::to_string(seed++);
+        (void)app.screens().loadNow(lexidice::prepareQuickMatch(app, settings));
         state.ResumeTiming();
         lexidice::Cmgr* c = controller(app);
         while (c != nullptr && !c->loaded && !c->dictFailed && app.clock().time() < 3600) {

@@ -32,15 +32,16 @@ class FieldGeneration : public testing::TestWithParam<FieldCase> {};
 TEST_P(FieldGeneration, LaysSoundWordsToTheDensity) {
     const FieldCase fc = GetParam();
     MatchApp m;
-    const std::string spec = fmt::format("size={},density={},diagonals={},seed={}", fc.size,
-                                         fc.density, fc.diagonals ? "on" : "off", 1000 + fc.size);
-    ASSERT_TRUE(m.start(spec, 600.0)) << spec;
+    const std::string settings =
+        fmt::format("size={},density={},diagonals={},seed={}", fc.size, fc.density,
+                    fc.diagonals ? "on" : "off", 1000 + fc.size);
+    ASSERT_TRUE(m.start(settings, 600.0)) << settings;
     lexidice::Cmgr& c = m.loadedCmgr();
     EXPECT_EQ(c.gen.facesCutShort, 0);
     const auto problems = match_test::checkField(
         c.gs, fc.density, [&](const std::string& w) { return inDictionary(c, w); });
     for (const auto& p : problems) {
-        ADD_FAILURE() << spec << ": " << p;
+        ADD_FAILURE() << settings << ": " << p;
     }
 }
 

@@ -1,5 +1,6 @@
 // Leaving a match during play: the save dialog, the saved file, resuming it, saving it again.
 #include "engine/game_object.h"
+#include "engine/rgb24_levels.h"
 #include "engine/scene/mesh_renderer.h"
 #include "engine/services.h"
 #include "engine/world.h"
@@ -167,12 +168,12 @@ TEST(PreviewPicture, TheUpperRightPartAndItsLevelChain) {
     EXPECT_EQ(r.h, 576);
     // 3 x 2: level 0, then 1 x 1 (the mean of the first 2 x 2 block).
     const std::vector<std::uint8_t> px = {0, 0, 0, 4, 4, 4, 9, 9, 9, 8, 8, 8, 0, 0, 0, 9, 9, 9};
-    const auto chain = lexidice::rgb24LevelChain(px, 3, 2);
+    const auto chain = engine::rgb24WithLevels(px, 3, 2);
     ASSERT_EQ(chain.size(), 18u + 3u);
     EXPECT_EQ(chain[18], 3); // (0 + 4 + 8 + 0 + 2) / 4; the odd column is dropped
-    EXPECT_EQ(lexidice::rgb24LevelChain(px, 2, 2).size(), 0u);
+    EXPECT_EQ(engine::rgb24WithLevels(px, 2, 2).size(), 0u);
     // 1080 x 1920: 466560 bytes of level 0, then its levels; a flat picture stays flat.
-    const auto big = lexidice::rgb24LevelChain(std::vector<std::uint8_t>(466560, 7), 270, 576);
+    const auto big = engine::rgb24WithLevels(std::vector<std::uint8_t>(466560, 7), 270, 576);
     ASSERT_GT(big.size(), 466560u);
     EXPECT_EQ(big.back(), 7);
 }
