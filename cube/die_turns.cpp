@@ -5,6 +5,7 @@
 #include "engine/transform.h"
 
 #include <cmath>
+#include <limits>
 
 namespace lexidice {
 
@@ -40,6 +41,24 @@ bool applyBackLetterTurn(engine::GameObject& die, int bface, bool flag, bool ver
         letter->rotate({0, 0, 1}, 180.0f, engine::Space::World);
     }
     return vertical;
+}
+
+SwipeRelease measureSwipe(const glm::vec2& start, const glm::vec2& pointer, bool horizontal,
+                          float elapsed, const glm::vec2& lastDir) {
+    const glm::vec2 end =
+        horizontal ? glm::vec2(pointer.x, start.y) : glm::vec2(start.x, pointer.y);
+    const glm::vec2 delta = end - start;
+    SwipeRelease r;
+    r.dir = lastDir;
+    if (delta.x != 0.0f) {
+        r.dir = {delta.x > 0.0f ? 1.0f : -1.0f, 0.0f};
+    } else if (delta.y != 0.0f) {
+        r.dir = {0.0f, delta.y > 0.0f ? 1.0f : -1.0f};
+    }
+    const float distance = glm::length(delta);
+    r.speed = elapsed > 0.0f ? distance / elapsed
+                             : (distance > 0.0f ? std::numeric_limits<float>::infinity() : 0.0f);
+    return r;
 }
 
 } // namespace lexidice

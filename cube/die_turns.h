@@ -27,4 +27,14 @@ void snapToQuarter(engine::Transform* t);
 /// when `flag` is set. Returns the flag's new value.
 bool applyBackLetterTurn(engine::GameObject& die, int bface, bool flag, bool vertical);
 
+/// What a released swipe measured: its direction, (±1, 0) or (0, ±1) — unchanged from
+/// `lastDir` when the pointer did not move along the gesture's axis —, and its speed in
+/// pixels per second along that axis (infinite for a move in no time).
+struct SwipeRelease {
+    glm::vec2 dir{0.0f};
+    float speed = 0.0f;
+};
+SwipeRelease measureSwipe(const glm::vec2& start, const glm::vec2& pointer, bool horizontal,
+                          float elapsed, const glm::vec2& lastDir);
+
 } // namespace lexidice

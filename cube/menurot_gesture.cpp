@@ -24,10 +24,6 @@ constexpr float kSpinBrake = 700.0f;
 const glm::vec3 kWorldRight{1, 0, 0};
 const glm::vec3 kWorldUp{0, 1, 0};
 
-float sign(float v) {
-    return static_cast<float>((v > 0.0f) - (v < 0.0f));
-}
-
 bool alive(const engine::WeakObject& weak) {
     auto o = weak.lock();
     return o && !o->destroyed();
@@ -82,19 +78,9 @@ engine::Task Menurot::Rotate(engine::WeakObject weak) {
     }
 
     const auto elapsed = static_cast<float>(application.clock().unscaledTime() - begtime);
-    const glm::vec2 pointer = in.pointer();
-    const glm::vec2 end =
-        isHor ? glm::vec2(pointer.x, startcoord.y) : glm::vec2(startcoord.x, pointer.y);
-    const glm::vec2 delta = end - startcoord;
-    if (delta.x != 0.0f) {
-        dir = {sign(delta.x), 0.0f};
-    } else if (delta.y != 0.0f) {
-        dir = {0.0f, sign(delta.y)};
-    }
-    const float distance = glm::length(delta);
-    float speed = elapsed > 0.0f
-                      ? distance / elapsed
-                      : (distance > 0.0f ? std::numeric_limits<float>::infinity() : 0.0f);
+    const SwipeRelease swipe = measureSwipe(startcoord, in.pointer(), isHor, elapsed, dir);
+    dir = swipe.dir;
+    float speed = swipe.speed;
 
     const Release kind = classifyRelease(elapsed, speed);
     if (kind == Release::Tap) {
