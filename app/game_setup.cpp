@@ -9,6 +9,7 @@
 #include "records/records_components.h"
 #include "setup/quick_match.h"
 #include "setup/setup_components.h"
+#include "shell/settings_object.h"
 #include "shell/shell_components.h"
 #include "version.h"
 
@@ -123,6 +124,9 @@ int runGame(const LaunchOptions& options, const char* argv0,
             std::cerr << e.what() << "\n";
             return 2;
         }
+    } else if (screen != "Scenes/menu") {
+        // Every screen but the menu expects what the menu's first start leaves behind.
+        ensureSettingsObject(app);
     }
     app.screens().load(screen);
     int code = 0;
