@@ -177,6 +177,7 @@ void SPLoader::makeEntry(int i, const std::filesystem::path& file) {
     im.addComponent<engine::RectTransform>();
     auto& picture = im.addComponent<engine::Image>();
     picture.preserveAspect = true;
+    picture.color = {0.1f, 0.08f, 0.16f, 1.0f}; // a dark slot until a preview is shown
     im.addComponent<engine::Button>();
     engine::GameObject& sg = world.create("sg_" + std::to_string(i), &box->transform());
     sg.setLayer(kUiLayer);
@@ -186,6 +187,7 @@ void SPLoader::makeEntry(int i, const std::filesystem::path& file) {
     caption.alignment = engine::TextAnchor::MiddleCenter;
     caption.bestFit = true;
     caption.maxSize = 36;
+    caption.color = {0.92f, 0.9f, 0.96f, 1.0f}; // light on the panel's dark strip
     caption.text = savedGameTitle(file);
     entry.im = im.weak();
     entry.sg = sg.weak();
@@ -208,6 +210,7 @@ void SPLoader::makeEntry(int i, const std::filesystem::path& file) {
         sprite->rect = {0.0f, 0.0f, static_cast<float>(size.width),
                         static_cast<float>(size.height)};
         picture.sprite = sprite;
+        picture.color = glm::vec4(1.0f);
     } catch (const std::exception& e) {
         app().log().warning(std::string("Warning: ") + e.what());
     }
