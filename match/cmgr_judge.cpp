@@ -96,6 +96,9 @@ engine::Task Cmgr::wordConfirm(std::string w, std::string user, std::vector<std:
     }
     const std::string key = ac->rawquery(memdb, "SELECT word from WORDS where word like ?", {w});
     bool answered = false;
+    // The answer comes from the plugin's thread; reading it a frame later at the earliest
+    // keeps the verdict's timing the same however fast the dictionary is.
+    co_await engine::NextFrame{};
     co_await awaitAnswer(key, 0, answered);
     const std::optional<PluginAnswer> answer = answered ? ac->waiticks().get(key) : std::nullopt;
     const auto* cursor =
