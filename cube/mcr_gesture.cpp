@@ -9,6 +9,7 @@
 #include "engine/scene/camera.h"
 #include "engine/scene/physics.h"
 #include "engine/services.h"
+#include "engine/ui/ui_system.h"
 #include "match/cmgr.h"
 
 #include <cmath>
@@ -46,6 +47,10 @@ bool Mcr::detectPress() {
     }
     // A press on the small map scrolls the field; it never turns a die seen behind the map.
     if (mcam != nullptr && mcam->isActiveAndEnabled() && mcam->pixelInside(p)) {
+        return false;
+    }
+    // A press on a control of the display (zoom, confirm, pause) is the control's.
+    if (app().ui().isPointerOverControl()) {
         return false;
     }
     const auto hit =

@@ -3,6 +3,10 @@
 #include "cube_fixture.h"
 #include "engine/scene/null_audio_backend.h"
 #include "engine/services.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "headless_driver.h"
 
@@ -171,6 +175,29 @@ TEST_F(Gesture, PressesAreRefusedWhileFrozenOrOffTheDice) {
         cmgr->isModal = false;
         mcr->isRot = false;
     }
+}
+
+TEST_F(Gesture, APressOnAControlOverADieIsTheControls) {
+    engine::GameObject& hud = app.world().create("hud");
+    hud.addComponent<engine::RectTransform>();
+    hud.addComponent<engine::Canvas>();
+    engine::GameObject& button = app.world().create("over_die", &hud.transform());
+    auto& rect = button.addComponent<engine::RectTransform>();
+    rect.anchorMin = glm::vec2(0.0f);
+    rect.anchorMax = glm::vec2(1.0f);
+    rect.sizeDelta = glm::vec2(0.0f);
+    button.addComponent<engine::Image>();
+    button.addComponent<engine::Button>();
+    frames(2);
+    const glm::quat before = die(1, 1).transform().rotation();
+    drag(onFront(1, 1, 1.0f), onFront(1, 1, 1.0f) + glm::vec2(0, 120), 30);
+    EXPECT_TRUE(sameRotation(die(1, 1).transform().rotation(), before));
+    // Without the control the same drag turns the die.
+    app.world().destroy(hud);
+    frames(2);
+    drag(onFront(1, 1, 1.0f), onFront(1, 1, 1.0f) + glm::vec2(0, 120), 30);
+    frames(60);
+    EXPECT_FALSE(sameRotation(die(1, 1).transform().rotation(), before));
 }
 
 TEST_F(Gesture, HoldingTheSmallMapsUpperLeftCornerScrollsRightAndDownFaster) {

@@ -226,6 +226,11 @@ bool UiSystem::isPointerOverUi() {
     return hitTest(app_.input().pointer()) != nullptr;
 }
 
+bool UiSystem::isPointerOverControl() {
+    GameObject* hit = hitTest(app_.input().pointer());
+    return hit != nullptr && pressTarget(hit) != nullptr;
+}
+
 std::optional<glm::vec2> UiSystem::screenPoint(GameObject& object) {
     const auto* rect = object.getComponent<RectTransform>();
     if (rect == nullptr) {

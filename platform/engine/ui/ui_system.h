@@ -63,6 +63,9 @@ public:
     GameObject* hitTest(const glm::vec2& screen);
     /// The pointer is on a UI element (or an open list): presses there are the UI's.
     bool isPointerOverUi();
+    /// A control (button, toggle, slider, …) is under the pointer: a press there is its own,
+    /// and nothing behind it (a die of the field) should start a gesture.
+    bool isPointerOverControl();
     /// The screen pixel at the centre of the object's rectangle; null without one.
     std::optional<glm::vec2> screenPoint(GameObject& object);
 
