@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <map>
 #include <stdexcept>
 
 namespace lexidice {
@@ -167,6 +168,26 @@ json HeadlessDriver::dispatch(const json& command) {
     if (verb == "pointer") {
         app_.input().setPointer({arg.at(0).get<float>(), arg.at(1).get<float>()},
                                 arg.at(2).get<bool>());
+        frames(1);
+        return ok();
+    }
+    if (verb == "key") {
+        static const std::map<std::string, engine::Key> keys = {
+            {"escape", engine::Key::Escape},
+            {"enter", engine::Key::Enter},
+            {"backspace", engine::Key::Backspace},
+            {"delete", engine::Key::Delete},
+            {"left", engine::Key::Left},
+            {"right", engine::Key::Right},
+            {"home", engine::Key::Home},
+            {"end", engine::Key::End},
+            {"tab", engine::Key::Tab},
+            {"space", engine::Key::Space}};
+        const auto it = keys.find(arg.get<std::string>());
+        if (it == keys.end()) {
+            throw CommandError("unknown key " + arg.get<std::string>());
+        }
+        app_.input().pressKey(it->second);
         frames(1);
         return ok();
     }

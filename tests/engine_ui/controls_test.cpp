@@ -1,4 +1,5 @@
 // Controls as the player and the headless driver use them.
+#include "engine/ui/back_key.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/event_trigger.h"
@@ -277,6 +278,27 @@ TEST_F(UiFixture, DraggingAScrollViewMovesItsContentInsteadOfClicking) {
     // The content never leaves the view uncovered.
     scroll.setNormalizedPosition({2, 0});
     EXPECT_NEAR(c.anchoredPosition.x, -800, 1e-3f);
+}
+
+TEST_F(UiFixture, BackKeyClicksTheScreensBackControlUnlessAFieldHasTheFocus) {
+    GameObject& back = panel("back_btn", canvasObject, {200, 100}, {-400, 0});
+    int clicks = 0;
+    back.addComponent<Button>().onClick.addListener([&] { ++clicks; });
+    app.world().create("keys").addComponent<BackKey>().control = "back_btn";
+    testing_support::runFrames(app, 1);
+    app.input().pressKey(Key::Escape);
+    testing_support::runFrames(app, 1);
+    EXPECT_EQ(clicks, 1);
+    // While typing, Escape belongs to the field.
+    GameObject& name = panel("name_fld", canvasObject, {300, 60});
+    GameObject& shown = element("Text", name, {300, 60});
+    shown.addComponent<Text>();
+    auto& field = name.addComponent<InputField>();
+    field.textComponentPath = "Text";
+    app.ui().setFocus(&field);
+    app.input().pressKey(Key::Escape);
+    testing_support::runFrames(app, 1);
+    EXPECT_EQ(clicks, 1);
 }
 
 } // namespace

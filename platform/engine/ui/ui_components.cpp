@@ -1,5 +1,6 @@
 #include "ui_components.h"
 
+#include "back_key.h"
 #include "button.h"
 #include "canvas.h"
 #include "dropdown.h"
@@ -17,6 +18,7 @@ namespace engine {
 
 void registerUiComponents(ComponentRegistry& registry) {
     registry.add<RectTransform>();
+    registry.add<BackKey>();
     registry.add<Canvas>();
     registry.add<Text>();
     registry.add<Image>();

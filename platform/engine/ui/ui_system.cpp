@@ -226,6 +226,10 @@ bool UiSystem::isPointerOverUi() {
     return hitTest(app_.input().pointer()) != nullptr;
 }
 
+bool UiSystem::keysTakenThisFrame() const {
+    return keysTakenFrame_ == app_.clock().frameCount();
+}
+
 bool UiSystem::isPointerOverControl() {
     GameObject* hit = hitTest(app_.input().pointer());
     return hit != nullptr && pressTarget(hit) != nullptr;
@@ -473,6 +477,8 @@ void UiSystem::sendKeys() {
         return;
     }
     const Input& in = app_.input();
+    // Keys pressed while a field is being edited are the field's, even those that end the edit.
+    keysTakenFrame_ = app_.clock().frameCount();
     f->typeText(in.text());
     // The frame's keys come as a set, without their order: the caret moves first,
     // then deletes act on where it is, then the edit ends.

@@ -17,6 +17,7 @@
 #include "engine/game_object.h"
 #include "ui_rect.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
@@ -66,6 +67,8 @@ public:
     /// A control (button, toggle, slider, …) is under the pointer: a press there is its own,
     /// and nothing behind it (a die of the field) should start a gesture.
     bool isPointerOverControl();
+    /// An input field had the focus when this frame's keys arrived: they were typing.
+    bool keysTakenThisFrame() const;
     /// The screen pixel at the centre of the object's rectangle; null without one.
     std::optional<glm::vec2> screenPoint(GameObject& object);
 
@@ -121,6 +124,7 @@ private:
     bool clickEligible_ = false;
     bool dragging_ = false;
     glm::vec2 pressAt_{0.0f};
+    std::uint64_t keysTakenFrame_ = ~std::uint64_t{0};
 };
 
 } // namespace engine
