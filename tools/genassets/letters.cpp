@@ -1,27 +1,11 @@
 #include "letters.h"
 
+#include "material_file.h"
 #include "palette.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 
 namespace genassets {
-
-namespace {
-
-bool writeMaterial(const std::filesystem::path& file, char letter) {
-    const std::string l(1, letter);
-    nlohmann::ordered_json material;
-    material["name"] = "mat_" + l;
-    material["color"] = {1, 1, 1, 1};
-    material["texture"] = "Textures/letter_" + l;
-    std::ofstream os(file, std::ios::binary);
-    os << material.dump() << '\n';
-    return static_cast<bool>(os);
-}
-
-} // namespace
 
 // The face is opaque: the die shows it edge to edge, so the rim colour doubles as the
 // die's edge between two faces. All letters share one cap height and baseline, so a
@@ -48,7 +32,7 @@ bool writeLetters(const Font& font, const std::filesystem::path& out) {
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const std::string l(1, letter);
         if (!letterFace(font, letter).writePng(out / "Textures" / ("letter_" + l + ".png")) ||
-            !writeMaterial(out / "Materials" / ("mat_" + l + ".json"), letter)) {
+            !writeMaterialFile(out, "mat_" + l, "letter_" + l)) {
             return false;
         }
     }

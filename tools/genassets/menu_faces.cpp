@@ -2,10 +2,9 @@
 
 #include "icons.h"
 #include "letters.h"
+#include "material_file.h"
 #include "palette.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 
 namespace genassets {
@@ -32,17 +31,6 @@ void paintBadge(Canvas& face, const Font& font, char32_t glyph, Rgba disc) {
     face.outline(circle(mid, 78.0f), 6.0f, palette::ink);
     face.fill(circle(mid, 78.0f), disc);
     face.fill(font.glyph(glyph, mid, 90.0f, 100.0f), palette::paper);
-}
-
-bool writeMaterial(const std::filesystem::path& file, int face) {
-    const std::string n = std::to_string(face);
-    nlohmann::ordered_json material;
-    material["name"] = "menuface_" + n;
-    material["color"] = {1, 1, 1, 1};
-    material["texture"] = "Textures/menuface_" + n;
-    std::ofstream os(file, std::ios::binary);
-    os << material.dump() << '\n';
-    return static_cast<bool>(os);
 }
 
 } // namespace
@@ -82,7 +70,7 @@ bool writeMenuFaces(const Font& font, const std::filesystem::path& out) {
     for (int face = 1; face <= 6; ++face) {
         const std::string n = std::to_string(face);
         if (!menuFace(font, face).writePng(out / "Textures" / ("menuface_" + n + ".png")) ||
-            !writeMaterial(out / "Materials" / ("menuface_" + n + ".json"), face)) {
+            !writeMaterialFile(out, "menuface_" + n, "menuface_" + n)) {
             return false;
         }
     }
