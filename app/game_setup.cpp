@@ -1,30 +1,27 @@
 #include "game_setup.h"
 
 #include "crash/crash_reporter.h"
+#include "cube/cube_components.h"
 #include "engine/app.h"
 #include "engine/screens.h"
 #include "headless_driver.h"
 #include "match/match_components.h"
 #include "paths.h"
+#include "persistent/persistent_components.h"
+#include "persistent/settings_object.h"
 #include "records/records_components.h"
 #include "setup/quick_match.h"
 #include "setup/setup_components.h"
-#include "shell/settings_object.h"
 #include "shell/shell_components.h"
 #include "version.h"
-
-#if LEXIDICE_HAVE_CUBE
-#include "cube/cube_components.h"
-#endif
 
 #include <fstream>
 #include <iostream>
 
-#ifdef LEXIDICE_HAVE_WINDOW
+// The backend choice: the window and sound backends, or headless.
 #include "audio/mixer_audio_backend.h"
 #include "render/run_windowed.h"
 #include "render/window_backend.h"
-#endif
 
 namespace lexidice {
 
@@ -42,13 +39,12 @@ engine::AppOptions appOptions(const LaunchOptions& options, const char* argv0) {
 }
 
 void registerGame(engine::App& app) {
+    registerPersistentComponents(app.registry());
     registerMatchComponents(app.registry());
     registerShellComponents(app.registry());
     registerSetupComponents(app.registry());
     registerRecordsComponents(app.registry());
-#if LEXIDICE_HAVE_CUBE
     registerCubeComponents(app.registry());
-#endif
 }
 
 namespace {
@@ -74,7 +70,6 @@ int runHeadless(engine::App& app, const LaunchOptions& options,
     return driver.run(in, std::cout, options.strict);
 }
 
-#ifdef LEXIDICE_HAVE_WINDOW
 int runWindow(engine::App& app, const LaunchOptions& options,
               volatile std::sig_atomic_t* interrupted) {
     audio::installMixerAudio(app);
@@ -102,7 +97,6 @@ int runWindow(engine::App& app, const LaunchOptions& options,
     };
     return runHeadless(app, options, interrupted, std::move(hooks));
 }
-#endif
 
 } // namespace
 
@@ -137,12 +131,7 @@ int runGame(const LaunchOptions& options, const char* argv0,
         }
         code = runHeadless(app, options, interrupted);
     } else {
-#ifdef LEXIDICE_HAVE_WINDOW
         code = runWindow(app, options, interrupted);
-#else
-        std::cerr << "this build has no window backend; run with --headless\n";
-        code = 1;
-#endif
     }
     app.shutdown();
     return code;

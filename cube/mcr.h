@@ -3,8 +3,9 @@
 // scrolls the field from the small map (mcr_gesture.cpp), and keeps the traced selection with
 // its lights, the running light and the confirm button's pulse (mcr_selection.cpp).
 //
-// It works on the match controller's data (`Cmgr` on the object "Cmgr"): the match state
-// `gs`, the traced `word`, `isQueue`, `isModal`, the field `tfld` and the standings `uFin`.
+// It is the match controller's cube view (match/cube_view.h) and works on the controller's
+// data (`Cmgr` on the object "Cmgr"): the match state `gs`, `isModal`, the field `tfld` and
+// the standings `uFin`; it changes the traced word only through the controller's trace calls.
 // Everything runs on the main thread: presses and the running light in the fixed step, the
 // gesture and the pulse in tasks stepped once per frame.
 #pragma once
@@ -13,6 +14,7 @@
 #include "cube/face_roles.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
+#include "match/cube_view.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,7 +34,7 @@ class Cmgr;
 struct GameState;
 struct Path;
 
-class Mcr : public engine::ComponentOf<Mcr> {
+class Mcr : public engine::ComponentOf<Mcr>, public CubeView {
 public:
     static constexpr const char* kTypeName = "Mcr";
     static constexpr float scroll_speed = 0.25f;
@@ -92,7 +94,7 @@ public:
     /// Sets the six face roles from the die's world orientation.
     void chFace(engine::GameObject& die);
     /// Turns die (x, y) from its initial pose so that face `face` (1–6) is in front.
-    void RandRot(int x, int y, int face);
+    void RandRot(int x, int y, int face) override;
     /// The back-letter rule before a turn of `die` at `cell`: vertical turns give the back
     /// letter its half turn once, horizontal turns take it back.
     void applyBackLetterRule(engine::GameObject& die, Cell cell, bool vertical);
@@ -103,9 +105,18 @@ public:
     /// A tap on `die`: starts, extends or clears the selection line.
     void tapDie(engine::GameObject& die);
     /// Clears the selection and its lights.
-    void wDeselect();
+    void wDeselect() override;
     /// Lights every found word whose dice all show its letters in front.
-    void LightItUp();
+    void LightItUp() override;
+
+    // --- The match controller's view of the dice (CubeView). ---
+    bool rotLocked() const override { return isRot; }
+    void setRot(bool on) override { isRot = on; }
+    bool moveLocked() const override { return isMove; }
+    void setMove(bool on) override { isMove = on; }
+    void setLightRangeAdj(float range) override { light_range_adj = range; }
+    std::vector<std::int16_t> tracedX() const override { return pos_x; }
+    std::vector<std::int16_t> tracedY() const override { return pos_y; }
 
     /// The die of a cell, or null.
     engine::GameObject* die(Cell cell) const;

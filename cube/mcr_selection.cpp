@@ -45,7 +45,7 @@ void Mcr::tapDie(engine::GameObject& d) {
 
 void Mcr::startLine(engine::GameObject& d, Cell cell) {
     appendCell(cell);
-    cmgr->word = std::string(1, frontLetter(d));
+    cmgr->startTrace(frontLetter(d));
     engine::Light* light = dieLight(d);
     if (light->intensity != kLit) {
         light->range = light_range_adj;
@@ -72,7 +72,7 @@ void Mcr::secondTap(engine::GameObject& d, Cell cell) {
         return;
     }
     curlet = 2;
-    cmgr->word += frontLetter(d);
+    cmgr->extendTrace(frontLetter(d));
     extendLine(first, *step, sz);
 }
 
@@ -104,7 +104,7 @@ void Mcr::nextTap(engine::GameObject& d, Cell cell) {
     light->range = light_range_adj;
     light->color = selection_color;
     light->intensity = kLit;
-    cmgr->word += frontLetter(d);
+    cmgr->extendTrace(frontLetter(d));
     ++curlet;
 }
 
@@ -121,7 +121,6 @@ void Mcr::stepRunningLight() {
     if (curlet >= 2) {
         if (static_cast<size_t>(curlet_anim) >= pos_x.size() || curlet_anim < curlet) {
             curlet_anim = curlet;
-            cmgr->isQueue = false;
         } else {
             const auto at = static_cast<size_t>(curlet_anim);
             engine::GameObject* d = die({pos_x[at], pos_y[at]});
@@ -143,7 +142,6 @@ void Mcr::stepRunningLight() {
         if (enter_btn != nullptr) {
             enter_btn->setLocalScale({1.0f - p, 1.0f - p, 0.0f});
         }
-        cmgr->isQueue = true;
     }
 }
 
@@ -166,7 +164,7 @@ void Mcr::wDeselect() {
     pos_y.clear();
     curlet = 0;
     LightItUp();
-    cmgr->isQueue = false;
+    cmgr->clearTrace();
 }
 
 void Mcr::LightItUp() {

@@ -14,9 +14,9 @@
 #include "engine/screens.h"
 #include "engine/services.h"
 #include "engine/ui/text.h"
-#include "records/android_caller.h"
-#include "shell/settings.h"
-#include "shell/settings_object.h"
+#include "persistent/android_caller.h"
+#include "persistent/settings.h"
+#include "persistent/settings_object.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>

@@ -10,7 +10,7 @@
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "match/field_rules.h"
-#include "shell/settings.h"
+#include "persistent/settings.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -130,6 +130,21 @@ void Cmgr::animateHint() {
     if (gs.isHintable) {
         button->transform().rotate({0, 0, 1}, triangleWave(2 * t, 12.0f));
     }
+}
+
+void Cmgr::startTrace(char letter) {
+    word = std::string(1, letter);
+    isQueue = false;
+}
+
+void Cmgr::extendTrace(char letter) {
+    word += letter;
+    isQueue = word.size() >= kShortestTrace;
+}
+
+void Cmgr::clearTrace() {
+    word.clear();
+    isQueue = false;
 }
 
 engine::GameObject* Cmgr::object(const std::string& name) const {

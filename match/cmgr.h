@@ -5,9 +5,9 @@
 #pragma once
 
 #include "engine/component.h"
+#include "match/cube_view.h"
 #include "match/game_state.h"
 #include "match/match_rng.h"
-#include "match/mcr_seam.h"
 #include "match/ulist.h"
 #include "plugin/handles.h"
 
@@ -31,7 +31,6 @@ namespace lexidice {
 
 class AndroidCaller;
 class LobbyPlayer;
-class Mcr;
 class Settings;
 
 /// The generator's state for one field (what the search loop works on).
@@ -64,6 +63,8 @@ public:
     /// Lines tried on one face before the generator gives the face up: far more than a
     /// reachable density ever needs (see docs/match.md), so that an unreachable one ends.
     static int lineBudget(int n) { return 60 * n + 200; }
+    /// Letters a trace needs before it can be confirmed.
+    static constexpr std::size_t kShortestTrace = 3;
 
     Cmgr();
     Cmgr(const Cmgr&) = default;
@@ -126,6 +127,14 @@ public:
     /// The save dialog's answer: closes the dictionary, then saves (ok) or not.
     void save_dlg(bool ok);
 
+    // --- the traced word, as the cube view changes it (cmgr.cpp) ---
+    /// A new trace that begins with `letter`.
+    void startTrace(char letter);
+    /// The next letter of the trace; from the third on the word can be confirmed.
+    void extendTrace(char letter);
+    /// No trace: nothing to confirm.
+    void clearTrace();
+
     // --- lookups of the screen's objects (cmgr.cpp) ---
     engine::GameObject* object(const std::string& name) const;
     engine::Text* text(const std::string& name) const;
@@ -162,7 +171,8 @@ public:
     engine::GameObject* load_bar = nullptr;
     engine::GameObject* svpanel = nullptr;
     engine::Text* timert = nullptr;
-    Mcr* mcr = nullptr;
+    /// The cube view of the screen (Mcr on "Main Camera"), bound at start-up.
+    CubeViewSlot mcr;
     engine::RectTransform* hintBTNRT = nullptr;
     engine::RectTransform* hintCPRT = nullptr;
     engine::Animator* blinkAnim = nullptr;
@@ -177,11 +187,10 @@ public:
     /// The dictionary's cipher key. Never shown, logged or stored elsewhere.
     std::array<std::uint8_t, 32> b{};
 
-    // Beyond the data above: the match's random source and its seed, the cube view's
-    // calls, and the loading and judging state.
+    // Beyond the data above: the match's random source and its seed, and the loading and
+    // judging state.
     MatchRng rng;
     std::uint64_t seed = 0;
-    McrSeam cube;
     FieldGenRun gen;
     /// The dictionary could not be installed or opened, or stopped answering.
     bool dictFailed = false;

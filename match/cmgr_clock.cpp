@@ -11,7 +11,7 @@
 #include "engine/world.h"
 #include "match/cmgr.h"
 #include "match/field_rules.h"
-#include "records/android_caller.h"
+#include "persistent/android_caller.h"
 
 namespace lexidice {
 
@@ -118,7 +118,7 @@ void Cmgr::play_pause() {
     if (anim != nullptr) {
         anim->cullingMode = engine::AnimatorCullingMode::AlwaysAnimate;
     }
-    cube.setRot(false);
+    mcr->setRot(false);
 }
 
 engine::Task Cmgr::pause() {

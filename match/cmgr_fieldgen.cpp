@@ -8,9 +8,9 @@
 #include "match/cmgr.h"
 #include "match/field_hash.h"
 #include "match/field_rules.h"
+#include "match/match_options.h"
+#include "persistent/android_caller.h"
 #include "plugin/cursor.h"
-#include "records/android_caller.h"
-#include "setup/sp_loader.h"
 
 #include <algorithm>
 #include <string>
@@ -83,7 +83,7 @@ engine::Task Cmgr::Fillfield() {
     }
     gen = FieldGenRun{};
     gs.isHintable = true;
-    if (SPLoader* sp = loader != nullptr ? loader->getComponent<SPLoader>() : nullptr) {
+    if (const auto* sp = loader != nullptr ? loader->getComponent<MatchOptions>() : nullptr) {
         gen.density = sp->density;
     }
     app().log().info("Density " + std::to_string(gen.density));
@@ -293,7 +293,7 @@ bool Cmgr::RandomFilling() {
                     facelet(x, y, k + 1, sym(x, y, k));
                 }
             }
-            cube.RandRot(y, x, rng.range(1, 6));
+            mcr->RandRot(y, x, rng.range(1, 6));
         }
     }
     return true;

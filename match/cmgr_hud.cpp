@@ -92,7 +92,7 @@ void Cmgr::viewCentrify() {
 }
 
 void Cmgr::zoom(bool _in) {
-    if (cube.isRot()) {
+    if (mcr->rotLocked()) {
         return;
     }
     app().log().info("+ zoom " + trueFalse(_in));
@@ -100,7 +100,7 @@ void Cmgr::zoom(bool _in) {
         return;
     }
     isModal = true;
-    cube.setMove(true);
+    mcr->setMove(true);
     const float sx = tfld->localScale().x;
     float lightStep = 0;
     if (_in && sx < kZoomMax) {
@@ -120,16 +120,16 @@ void Cmgr::zoom(bool _in) {
         }
     }
     if (engine::Light* first = dieLight(tfld, 0, 0)) {
-        cube.setLightRangeAdj(first->range);
+        mcr->setLightRangeAdj(first->range);
     }
 }
 
 void Cmgr::zoomEnd() {
-    app().log().info("Zoom end: isrot=" + trueFalse(cube.isRot()) + " : ismove " +
-                     trueFalse(cube.isMove()));
+    app().log().info("Zoom end: isrot=" + trueFalse(mcr->rotLocked()) + " : ismove " +
+                     trueFalse(mcr->moveLocked()));
     zoomHeld = 0;
-    cube.setMove(false);
-    cube.setRot(false);
+    mcr->setMove(false);
+    mcr->setRot(false);
     isModal = false;
 }
 

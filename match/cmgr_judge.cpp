@@ -4,8 +4,8 @@
 #include "engine/services.h"
 #include "match/cmgr.h"
 #include "match/field_rules.h"
+#include "persistent/android_caller.h"
 #include "plugin/cursor.h"
-#include "records/android_caller.h"
 
 #include <algorithm>
 #include <string>
@@ -32,8 +32,8 @@ void Cmgr::enter_btn() {
     const bool alreadyFound = std::any_of(
         gs.lst.begin(), gs.lst.end(), [&](const Path& p) { return p.word == word && p.isSeen; });
     if (alreadyFound) {
-        cube.wDeselect();
-        cube.LightItUp();
+        mcr->wDeselect();
+        mcr->LightItUp();
         return;
     }
     if (isMultiplayer) {
@@ -41,7 +41,7 @@ void Cmgr::enter_btn() {
         app().log().warning("Confirming in multiplayer is not available in this build");
         return;
     }
-    startTask(confirmTrace(word, cube.pos_x(), cube.pos_y()));
+    startTask(confirmTrace(word, mcr->tracedX(), mcr->tracedY()));
 }
 
 engine::Task Cmgr::confirmTrace(std::string w, std::vector<std::int16_t> x,
@@ -80,9 +80,9 @@ engine::Task Cmgr::wordConfirm(std::string w, std::string user, std::vector<std:
         if (local) {
             playSound(false, "01_guess", false);
             getStat();
-            cube.wDeselect();
+            mcr->wDeselect();
         }
-        cube.LightItUp();
+        mcr->LightItUp();
         verdict = open ? u'1' : u'F';
         co_return;
     }
@@ -114,9 +114,9 @@ engine::Task Cmgr::wordConfirm(std::string w, std::string user, std::vector<std:
         if (local) {
             playSound(false, "02_loose", false);
             ++gs.errcnt;
-            cube.wDeselect();
+            mcr->wDeselect();
         }
-        cube.LightItUp();
+        mcr->LightItUp();
         getStat();
         if (gs.errcnt == gs.errlim) {
             startTask(addAchievements(0));
@@ -139,9 +139,9 @@ engine::Task Cmgr::wordConfirm(std::string w, std::string user, std::vector<std:
         playSound(false, "01_guess", false);
         ++gs.extrascnt;
         getStat();
-        cube.wDeselect();
+        mcr->wDeselect();
     }
-    cube.LightItUp();
+    mcr->LightItUp();
     verdict = u'2';
 }
 

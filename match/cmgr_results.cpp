@@ -7,7 +7,7 @@
 #include "engine/world.h"
 #include "match/cmgr.h"
 #include "match/field_hash.h"
-#include "records/a_state.h"
+#include "persistent/a_state.h"
 
 #include <filesystem>
 #include <fmt/format.h>
@@ -109,8 +109,8 @@ engine::Task Cmgr::askRewrite(std::string hash) {
     }
     app().log().info("Same hash detected: cs=" + hash + " isModal=" + (isModal ? "True" : "False"));
     isModal = true;
-    cube.setRot(true);
-    cube.setMove(true);
+    mcr->setRot(true);
+    mcr->setMove(true);
     isPlay = false;
     replaceClick("save_ok_btn", true);
     replaceClick("save_no_btn", false);

@@ -42,7 +42,7 @@ engine::Task Cmgr::save_or_not() {
     // A match still loading, paused or over has nothing to save: straight out.
     if (loaded && isPlay && !ended) {
         ended = true; // a verdict arriving meanwhile does not end the match a second time
-        cube.setRot(true);
+        mcr->setRot(true);
         isPlay = false;
         engine::Camera* mapCam = cameraOf(map_cam_tf);
         a.log().info("Preview is taken!");
@@ -200,7 +200,7 @@ void Cmgr::resumeSavedGame(const std::string& file) {
     }
     turnDice();
     setText("hint_cp", "hint:<" + gs.hint_word.value_or("") + ">");
-    cube.LightItUp();
+    mcr->LightItUp();
     loaded = true;
     isPlay = true;
     loadedAt = app().clock().time();

@@ -11,9 +11,9 @@
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "match/cmgr.h"
-#include "records/android_caller.h"
-#include "setup/sp_loader.h"
-#include "shell/settings.h"
+#include "match/match_options.h"
+#include "persistent/android_caller.h"
+#include "persistent/settings.h"
 
 #include <chrono>
 #include <filesystem>
@@ -63,7 +63,7 @@ void Cmgr::startUp() {
     uFin.clear();
     step(a, "", [&] {
         engine::GameObject* spmgr = a.world().findIncludingInactive("spmgr");
-        if (spmgr == nullptr || spmgr->getComponent<SPLoader>() == nullptr) {
+        if (spmgr == nullptr || spmgr->getComponent<MatchOptions>() == nullptr) {
             a.log().info("Not single player");
             isMultiplayer = true;
             return;
@@ -98,7 +98,7 @@ void Cmgr::startUp() {
                 mt_eng.push_back(a.materials().get(std::string("Materials/mat_") + c));
             }
         }
-        bindCubeView(*this);
+        mcr.bind(object("Main Camera"));
     });
     startTask(wait_until_loaded());
     gs.extrascnt = 0;
@@ -122,7 +122,11 @@ void Cmgr::startUp() {
 void Cmgr::startSinglePlayer() {
     setActive("prevp", false);
     setActive("nextp", false);
-    SPLoader* sp = loader->getComponent<SPLoader>();
+    const MatchOptions* sp = loader != nullptr ? loader->getComponent<MatchOptions>() : nullptr;
+    if (sp == nullptr) {
+        app().log().error("No match options on \"spmgr\"");
+        return;
+    }
     if (sp->is_continue) {
         resumeSavedGame(sp->loaded_file);
         return;

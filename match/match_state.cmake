@@ -10,7 +10,7 @@ function(lexidice_add_match_state_core name)
     ${LEXIDICE_MATCH_DIR}/state_encoder.cpp
     ${LEXIDICE_MATCH_DIR}/state_json.cpp
     ${LEXIDICE_MATCH_DIR}/state_rules.cpp)
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  lexidice_include_root(${name} ${LEXIDICE_MATCH_DIR})
   target_link_libraries(${name}
     PUBLIC platform_nrbf glm::glm nlohmann_json::nlohmann_json
     PRIVATE OpenSSL::Crypto fmt::fmt lexidice_warnings)

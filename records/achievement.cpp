@@ -13,8 +13,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/world.h"
-#include "records/android_caller.h"
-#include "shell/settings.h"
+#include "persistent/android_caller.h"
+#include "persistent/settings.h"
 
 #include <algorithm>
 #include <exception>

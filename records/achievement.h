@@ -8,7 +8,7 @@
 
 #include "engine/component.h"
 #include "engine/game_object.h"
-#include "records/a_state.h"
+#include "persistent/a_state.h"
 #include "records/query_builder.h"
 
 #include <memory>

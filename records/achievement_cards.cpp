@@ -3,8 +3,8 @@
 #include "engine/app.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "persistent/android_caller.h"
 #include "records/achievement.h"
-#include "records/android_caller.h"
 #include "records/rank_cards.h"
 
 #include <exception>

@@ -11,9 +11,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
+#include "persistent/a_state.h"
+#include "persistent/android_caller.h"
 #include "plugin/cursor.h"
-#include "records/a_state.h"
-#include "records/android_caller.h"
 #include "records/rank_title.h"
 
 #include <array>

@@ -2,9 +2,9 @@
 
 #include "engine/app.h"
 #include "engine/game_object.h"
+#include "persistent/settings_object.h"
 #include "setup/setup_rules.h"
 #include "setup/sp_loader.h"
-#include "shell/settings_object.h"
 
 #include <charconv>
 #include <filesystem>

@@ -9,10 +9,10 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "persistent/settings.h"
+#include "persistent/settings_object.h"
 #include "setup/quick_match.h"
 #include "setup/setup_rules.h"
-#include "shell/settings.h"
-#include "shell/settings_object.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -48,40 +48,9 @@ SPLoader::SPLoader() {
     });
 }
 
-void SPLoader::copyOptionsFrom(const SPLoader& o) {
-    pname = o.pname;
-    allow_hints = o.allow_hints;
-    allow_slash = o.allow_slash;
-    errlim = o.errlim;
-    timlim = o.timlim;
-    is_continue = o.is_continue;
-    loaded_file = o.loaded_file;
-    fieldsz = o.fieldsz;
-    density = o.density;
-    e_lim_val = o.e_lim_val;
-    t_lim_val = o.t_lim_val;
-    seed = o.seed;
-}
-
 void SPLoader::load(const nlohmann::json& fields, engine::LoadContext& /*context*/) {
     for (const auto& [key, value] : fields.items()) {
-        if (key == "pname") {
-            pname = value.get<std::string>();
-        } else if (key == "allow_hints") {
-            allow_hints = value.get<bool>();
-        } else if (key == "allow_slash") {
-            allow_slash = value.get<bool>();
-        } else if (key == "fieldsz") {
-            fieldsz = value.get<int>();
-        } else if (key == "density") {
-            density = value.get<float>();
-        } else if (key == "e_lim_val") {
-            e_lim_val = value.get<int>();
-        } else if (key == "t_lim_val") {
-            t_lim_val = value.get<float>();
-        } else if (key == "seed") {
-            seed = value.get<std::uint64_t>();
-        } else {
+        if (!loadOption(key, value)) {
             throw std::runtime_error("unknown field " + key);
         }
     }

@@ -1,6 +1,7 @@
 // SPLoader: the single-player setup controller on the object "spmgr" (screen
 // Scenes/spmenu). It outlives the change to the match screen, whose controller reads the
-// chosen options from it and treats the match as single player because the object exists.
+// chosen options from it (as MatchOptions) and treats the match as single player because the
+// object exists.
 // The same object runs the screen's saved-games panel (sp_loader_saves.cpp): while the
 // panel is open `is_continue` is set and `loaded_file` names the chosen saved game.
 #pragma once
@@ -8,6 +9,7 @@
 #include "engine/async_load.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
+#include "match/match_options.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -18,7 +20,7 @@
 
 namespace lexidice {
 
-class SPLoader : public engine::ComponentOf<SPLoader> {
+class SPLoader : public engine::ComponentOf<SPLoader, MatchOptions> {
 public:
     static constexpr const char* kTypeName = "SPLoader";
 
@@ -33,30 +35,11 @@ public:
     SPLoader();
     SPLoader(const SPLoader&) = default;
 
-    std::string pname = "Player 1";
-    bool allow_hints = false;
-    bool allow_slash = false;
-    bool errlim = false;
-    bool timlim = false;
-    /// The saved-games panel is open: starting resumes `loaded_file`.
-    bool is_continue = false;
-    /// Full path of the chosen saved game; empty when none is chosen.
-    std::string loaded_file;
-    int fieldsz = 3;
-    float density = 0.15f;
-    int e_lim_val = -1;   ///< errors, −1 none
-    float t_lim_val = -1; ///< minutes, −1 none
-    /// The match's random seed; none draws one at match start.
-    std::optional<std::uint64_t> seed;
-
     /// The running load of the match screen; null before StartSP.
     std::shared_ptr<engine::AsyncLoad> op;
     bool isLoading = false;
     /// The chosen saved-games entry, −1 for none.
     int selection_save = -1;
-
-    /// Takes every option above from `other` (components cannot be assigned whole).
-    void copyOptionsFrom(const SPLoader& other);
 
     /// Screen-file fields of the same names (a test screen can carry a ready setup).
     void load(const nlohmann::json& fields, engine::LoadContext& context) override;

@@ -3,7 +3,7 @@
 #include "engine/app.h"
 #include "engine/screens.h"
 #include "engine/services.h"
-#include "shell/settings.h"
+#include "persistent/settings.h"
 
 #include <nlohmann/json.hpp>
 

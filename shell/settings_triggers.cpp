@@ -6,8 +6,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "shell/settings.h"
-#include "shell/sound_level.h"
+#include "persistent/settings.h"
+#include "persistent/sound_level.h"
 
 #include <stdexcept>
 #include <string>

@@ -2,18 +2,16 @@
 // time per field (the specified waits are virtual and cost none of it; what remains is the
 // generator's work and the dictionary's real answer time), the searches per field and the
 // game time the loading view lasted.
+#include "cube/cube_components.h"
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/screens.h"
 #include "match/cmgr.h"
 #include "match/match_components.h"
+#include "persistent/persistent_components.h"
 #include "setup/quick_match.h"
 #include "setup/setup_components.h"
 #include "shell/shell_components.h"
-
-#if LEXIDICE_HAVE_CUBE
-#include "cube/cube_components.h"
-#endif
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -46,9 +44,7 @@ void generateField(benchmark::State& state) {
         lexidice::registerMatchComponents(app.registry());
         lexidice::registerShellComponents(app.registry());
         lexidice::registerSetupComponents(app.registry());
-#if LEXIDICE_HAVE_CUBE
         lexidice::registerCubeComponents(app.registry());
-#endif
         const std::string settings = "size=" + std::to_string(size) +
                                      ",density=" + std::to_string(density) +
                                      ",diagonals=on,seed=" + std::to_string(seed++);

@@ -9,6 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -90,8 +91,11 @@ private:
     std::shared_ptr<const std::vector<std::pair<std::string, Operation>>> operations_;
 };
 
-/// Gives a component type its name and copy-based clone.
-template <typename Derived> class ComponentOf : public Component {
+/// Gives a component type its name and copy-based clone. `Base` is Component or an abstract
+/// component that a lower layer declares for the layers above to provide.
+template <typename Derived, typename Base = Component> class ComponentOf : public Base {
+    static_assert(std::is_base_of_v<Component, Base>, "Base must be a component");
+
 public:
     std::string_view typeName() const override { return Derived::kTypeName; }
     std::unique_ptr<Component> clone() const override {

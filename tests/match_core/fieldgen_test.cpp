@@ -4,8 +4,8 @@
 #include "field_checker.h"
 #include "match/state_json.h"
 #include "match_app.h"
+#include "persistent/android_caller.h"
 #include "plugin/cursor.h"
-#include "records/android_caller.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -2,12 +2,15 @@
 #include "engine/game_object.h"
 #include "engine/ui/rect_transform.h"
 #include "match_app.h"
+#include "recording_cube_view.h"
 
 #include <gtest/gtest.h>
 
 using lexidice::Cmgr;
 using lexidice::Path;
 using match_test::MatchApp;
+using match_test::RecordingCubeView;
+using match_test::trace;
 
 namespace {
 
@@ -76,12 +79,10 @@ TEST_F(Judge, ExtraWordThenTracingItAgainOnlyClearsTheTrace) {
     EXPECT_EQ(p.user, "ANNA");
     EXPECT_EQ(p.x.size(), w.size());
     const std::size_t before = c->gs.lst.size();
-    int cleared = 0;
-    c->cube.wDeselect = [&] { ++cleared; };
-    c->word = w;
-    c->isQueue = true;
+    RecordingCubeView& view = RecordingCubeView::bindTo(*c);
+    trace(*c, w);
     c->enter_btn();
-    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(view.deselects, 1);
     EXPECT_FALSE(c->judging);
     EXPECT_EQ(c->gs.lst.size(), before);
 }
@@ -110,10 +111,10 @@ TEST_F(Judge, WithoutALimitErrorsNeverEndIt) {
 
 TEST_F(Judge, ConfirmWaitsForTheDictionaryAndIgnoresConfirmsMeanwhile) {
     startMatch();
-    c->cube.pos_x = [] { return std::vector<std::int16_t>{0, 1, 2, 3}; };
-    c->cube.pos_y = [] { return std::vector<std::int16_t>{0, 0, 0, 0}; };
-    c->word = "QXZQ";
-    c->isQueue = true;
+    RecordingCubeView& view = RecordingCubeView::bindTo(*c);
+    view.x = {0, 1, 2, 3};
+    view.y = {0, 0, 0, 0};
+    trace(*c, "QXZQ");
     c->enter_btn();
     EXPECT_TRUE(c->judging);
     EXPECT_EQ(c->gs.errcnt, 0); // no verdict before the answer

@@ -1,17 +1,15 @@
 #include "match_app.h"
 
+#include "cube/cube_components.h"
 #include "engine/game_object.h"
 #include "engine/screens.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "match/match_components.h"
+#include "persistent/persistent_components.h"
 #include "setup/quick_match.h"
 #include "setup/setup_components.h"
 #include "shell/shell_components.h"
-
-#if LEXIDICE_HAVE_CUBE
-#include "cube/cube_components.h"
-#endif
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -38,9 +36,7 @@ MatchApp::MatchApp(bool withDictionary) {
     lexidice::registerMatchComponents(app_->registry());
     lexidice::registerShellComponents(app_->registry());
     lexidice::registerSetupComponents(app_->registry());
-#if LEXIDICE_HAVE_CUBE
     lexidice::registerCubeComponents(app_->registry());
-#endif
 }
 
 lexidice::Cmgr* MatchApp::cmgr() {

@@ -2,10 +2,10 @@
 #include "engine/game_object.h"
 #include "engine/scene/audio_source.h"
 #include "match_app.h"
-#include "records/android_caller.h"
+#include "persistent/android_caller.h"
+#include "persistent/settings.h"
 #include "setup/quick_match.h"
 #include "setup/sp_loader.h"
-#include "shell/settings.h"
 
 #include <gtest/gtest.h>
 

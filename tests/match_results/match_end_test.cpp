@@ -72,8 +72,8 @@ TEST(MatchEnd, TheSameFieldAsksAndKeepOrRewriteDecides) {
     ASSERT_TRUE(c->isModal);
     EXPECT_EQ(m.text("load_bar_text"),
               "There is another word match with same pattern!\nWould you rewrite it?");
-    EXPECT_TRUE(c->cube.isRot());
-    EXPECT_TRUE(c->cube.isMove());
+    EXPECT_TRUE(c->mcr->rotLocked());
+    EXPECT_TRUE(c->mcr->moveLocked());
     testing_support::runSeconds(m.app(), 1);
     EXPECT_TRUE(c->isModal) << "the question waits for its answer";
     click(m, "save_no_btn");

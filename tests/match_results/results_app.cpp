@@ -3,9 +3,9 @@
 #include "engine/game_object.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/world.h"
+#include "persistent/a_state.h"
+#include "persistent/android_caller.h"
 #include "plugin/cursor.h"
-#include "records/a_state.h"
-#include "records/android_caller.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "engine/screens.h"
 #include "engine/world.h"
 #include "game_setup.h"
-#include "records/a_state.h"
+#include "persistent/a_state.h"
+#include "persistent/android_caller.h"
 #include "records/achievement.h"
-#include "records/android_caller.h"
 #include "test_app.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "engine/game_object.h"
 #include "game_setup.h"
 #include "headless_driver.h"
-#include "shell/settings.h"
+#include "persistent/settings.h"
 #include "test_app.h"
 
 #include <gtest/gtest.h>

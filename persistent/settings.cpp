@@ -1,4 +1,4 @@
-#include "shell/settings.h"
+#include "persistent/settings.h"
 
 #include "ads/banner_view.h"
 #include "ads/mobile_ads.h"
@@ -8,8 +8,8 @@
 #include "engine/services.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "shell/ad_config.h"
-#include "shell/sound_level.h"
+#include "persistent/ad_config.h"
+#include "persistent/sound_level.h"
 
 #include <algorithm>
 #include <cmath>

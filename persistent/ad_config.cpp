@@ -1,4 +1,4 @@
-#include "shell/ad_config.h"
+#include "persistent/ad_config.h"
 
 #ifndef LEXIDICE_ADS_APP_ID
 #define LEXIDICE_ADS_APP_ID ""

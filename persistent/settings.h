@@ -6,7 +6,7 @@
 #pragma once
 
 #include "ads/ad_request.h"
-#include "shell/persistent_singleton.h"
+#include "persistent/persistent_singleton.h"
 
 #include <array>
 #include <memory>

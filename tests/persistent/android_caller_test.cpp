@@ -1,8 +1,8 @@
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/services.h"
+#include "persistent/android_caller.h"
 #include "plugin/cursor.h"
-#include "records/android_caller.h"
 #include "test_app.h"
 
 #include <chrono>

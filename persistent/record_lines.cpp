@@ -1,4 +1,4 @@
-#include "records/record_lines.h"
+#include "persistent/record_lines.h"
 
 #include <fmt/format.h>
 

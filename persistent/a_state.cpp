@@ -1,7 +1,7 @@
 // AState: opening the records database, the field question, writing a record, listing and
 // removing records. Every request waits for its answer in place (these are plain calls, not
 // tasks); a request the plugin does not answer in time counts as failed.
-#include "records/a_state.h"
+#include "persistent/a_state.h"
 
 #include "engine/app.h"
 #include "engine/game_object.h"
@@ -10,8 +10,8 @@
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "plugin/cursor.h"
-#include "records/android_caller.h"
-#include "records/record_lines.h"
+#include "persistent/android_caller.h"
+#include "persistent/record_lines.h"
 
 #include <exception>
 #include <string>

@@ -5,9 +5,9 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
+#include "persistent/a_state.h"
+#include "persistent/android_caller.h"
 #include "plugin/cursor.h"
-#include "records/a_state.h"
-#include "records/android_caller.h"
 #include "test_app.h"
 
 #include <gtest/gtest.h>

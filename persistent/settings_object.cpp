@@ -1,11 +1,11 @@
-#include "shell/settings_object.h"
+#include "persistent/settings_object.h"
 
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/scene/audio_listener.h"
 #include "engine/scene/audio_source.h"
-#include "records/android_caller.h"
-#include "shell/settings.h"
+#include "persistent/android_caller.h"
+#include "persistent/settings.h"
 
 namespace lexidice {
 

@@ -1,4 +1,4 @@
-#include "shell/sound_level.h"
+#include "persistent/sound_level.h"
 
 #include "engine/app.h"
 #include "engine/game_object.h"

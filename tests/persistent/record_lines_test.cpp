@@ -1,5 +1,5 @@
 // The lines of the records list: numbering, error and time colours, durations, places.
-#include "records/record_lines.h"
+#include "persistent/record_lines.h"
 
 #include <gtest/gtest.h>
 
