@@ -25,11 +25,12 @@ build-test: deps
 
 test: build-test
 	scripts/check-format
+	scripts/check-layers
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(FUZZ_DIR) --output-on-failure
 
 format:
-	find app platform match cube net records setup shell tools tests bench fuzz \
+	find app platform persistent match cube records setup shell tools tests bench fuzz \
 	  \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | xargs -r clang-format -i
 
 clean:
