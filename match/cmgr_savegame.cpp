@@ -10,6 +10,7 @@
 #include "engine/world.h"
 #include "match/cmgr.h"
 #include "match/field_rules.h"
+#include "match/field_size.h"
 #include "match/preview_picture.h"
 #include "match/saved_game_file.h"
 #include "match/state_file.h"
@@ -179,7 +180,7 @@ void Cmgr::resumeSavedGame(const std::string& file) {
     GameState r;
     try {
         r = readStateFile(file);
-        if (r.sz < 3 || !r.sym || !r.isBack) {
+        if (!isPlayableFieldSize(r.sz) || !r.sym || !r.isBack) {
             throw std::runtime_error("it holds no field");
         }
     } catch (const std::exception& e) {

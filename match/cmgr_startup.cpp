@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "match/cmgr.h"
+#include "match/field_size.h"
 #include "match/match_options.h"
 #include "persistent/android_caller.h"
 #include "persistent/settings.h"
@@ -146,8 +147,10 @@ void Cmgr::startSinglePlayer() {
 
 void Cmgr::prepareField() {
     const int n = gs.sz;
-    if (n < 3) {
-        throw std::runtime_error("field size " + std::to_string(n) + " is below 3");
+    if (!isPlayableFieldSize(n)) {
+        throw std::runtime_error("field size " + std::to_string(n) + " is outside " +
+                                 std::to_string(kSmallestField) + " to " +
+                                 std::to_string(kLargestField));
     }
     if (n <= 7) {
         gs.smcam_vec += glm::vec3(0, 0.25f, 19 - 2.075f * static_cast<float>(n - 3));

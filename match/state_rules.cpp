@@ -44,8 +44,8 @@ std::string pathInconsistency(const Path& path, std::size_t index, std::int32_t 
 } // namespace
 
 std::string findStateInconsistency(const GameState& gs) {
-    if (gs.sz < 0 || gs.sz > kMaxFieldSize) {
-        return fmt::format("sz {} is outside 0 to {}", gs.sz, kMaxFieldSize);
+    if (gs.sz < 0 || gs.sz > kLargestField) {
+        return fmt::format("sz {} is outside 0 to {}", gs.sz, kLargestField);
     }
     for (std::string problem :
          {extentMismatch("isBack", gs.isBack, gs.sz), extentMismatch("sym", gs.sym, gs.sz, 6),

@@ -2,12 +2,14 @@
 
 #include "engine/app.h"
 #include "engine/game_object.h"
+#include "match/field_size.h"
 #include "persistent/settings_object.h"
 #include "setup/setup_rules.h"
 #include "setup/sp_loader.h"
 
 #include <charconv>
 #include <filesystem>
+#include <fmt/format.h>
 #include <sstream>
 
 namespace lexidice {
@@ -44,8 +46,9 @@ std::string playerName(const std::string& text) {
 void apply(SPLoader& l, const std::string& key, const std::string& value) {
     if (key == "size") {
         l.fieldsz = number<int>(key, value);
-        if (l.fieldsz < 3 || l.fieldsz > 30) {
-            throw QuickMatchError("--match: size must be 3 to 30");
+        if (!isPlayableFieldSize(l.fieldsz)) {
+            throw QuickMatchError(
+                fmt::format("--match: size must be {} to {}", kSmallestField, kLargestField));
         }
     } else if (key == "density") {
         l.density = number<float>(key, value);

@@ -9,6 +9,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "match/field_size.h"
 #include "persistent/settings.h"
 #include "persistent/settings_object.h"
 #include "setup/quick_match.h"
@@ -102,6 +103,12 @@ void SPLoader::lookUpObjects() {
         bar->fillMethod = engine::FillMethod::Horizontal;
     }
     fsize = weak("fsize");
+    // The field sizes the slider offers are the ones the match can play.
+    if (auto* slider = component<engine::Slider>(fsize)) {
+        slider->setWholeNumbers(true);
+        slider->setMinValue(static_cast<float>(kSmallestField));
+        slider->setMaxValue(static_cast<float>(kLargestField));
+    }
     fden = weak("fden");
     ferror = weak("ferror");
     ftime = weak("ftime");

@@ -1,5 +1,6 @@
 // Damaged and hostile state streams: each is refused with one FormatError (run under the
 // sanitizers, none may crash, leak or allocate what the input cannot justify).
+#include "match/field_size.h"
 #include "match/state_stream.h"
 #include "test_states.h"
 #include "tiny_state.h"
@@ -133,13 +134,15 @@ TEST(HostileState, ReferenceToTheStateFromTheList) {
     EXPECT_EQ(problemOf(bytes), "match state: lst[0] is a GameState, not a Path");
 }
 
-TEST(HostileState, FieldSizeBeyondTheLimit) {
-    GameState gs = statetest::tinyState();
-    nrbf::Bytes bytes = writeState(gs);
-    // sz follows score (7) in the GameState record's values.
-    const std::size_t at = find(bytes, {0x07, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00}) + 4;
-    putI32(bytes, at, 0x7FFFFFFF);
-    EXPECT_EQ(problemOf(bytes), "match state: sz 2147483647 is outside 0 to 256");
+TEST(HostileState, FieldSizeBeyondTheLargestField) {
+    for (const std::int32_t sz : {lexidice::kLargestField + 1, 0x7FFFFFFF}) {
+        nrbf::Bytes bytes = writeState(statetest::tinyState());
+        // sz follows score (7) in the GameState record's values.
+        const std::size_t at = find(bytes, {0x07, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00}) + 4;
+        putI32(bytes, at, sz);
+        EXPECT_EQ(problemOf(bytes), "match state: sz " + std::to_string(sz) + " is outside 0 to " +
+                                        std::to_string(lexidice::kLargestField));
+    }
 }
 
 } // namespace
