@@ -52,7 +52,6 @@ template <typename F> void step(engine::App& app, const std::string& failure, F 
 
 void Cmgr::startUp() {
     engine::App& a = app();
-    // The advert banner comes with the shell's banner support; nothing to show yet.
     step(a, "Settings not loaded!", [&] {
         engine::GameObject* settings = a.world().findIncludingInactive("settings");
         st = settings == nullptr ? nullptr : settings->getComponent<Settings>();
