@@ -7,7 +7,9 @@
 #include "headless_driver.h"
 #include "match/match_components.h"
 #include "paths.h"
+#include "persistent/device_link.h"
 #include "persistent/persistent_components.h"
+#include "persistent/settings.h"
 #include "persistent/settings_object.h"
 #include "records/records_components.h"
 #include "setup/quick_match.h"
@@ -39,6 +41,10 @@ engine::AppOptions appOptions(const LaunchOptions& options, const char* argv0) {
 }
 
 void registerGame(engine::App& app) {
+    // The App owns the device plugin and the advertising SDK; the persistent components that
+    // use them (AndroidCaller, Settings) only hold the App's.
+    provideDeviceLink(app);
+    provideAdvertising(app);
     registerPersistentComponents(app.registry());
     registerMatchComponents(app.registry());
     registerShellComponents(app.registry());

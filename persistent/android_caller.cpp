@@ -1,6 +1,7 @@
 #include "android_caller.h"
 
 #include "bridge_callback.h"
+#include "device_link.h"
 #include "engine/app.h"
 #include "engine/services.h"
 
@@ -8,24 +9,9 @@
 
 namespace lexidice {
 
-namespace {
-
-engine::LogLevel toEngine(lexidice::plugin::LogLevel level) {
-    switch (level) {
-    case lexidice::plugin::LogLevel::warning:
-        return engine::LogLevel::Warning;
-    case lexidice::plugin::LogLevel::error:
-        return engine::LogLevel::Error;
-    default:
-        return engine::LogLevel::Info;
-    }
-}
-
-} // namespace
-
 AndroidCaller::AndroidCaller() : table_(std::make_shared<WaitTable>()) {}
 
-// A copy (a cloned object) gets a table and a plugin of its own.
+// A copy (a cloned object) gets a table of its own; the plugin is the App's.
 AndroidCaller::AndroidCaller(const AndroidCaller& other)
     : engine::ComponentOf<AndroidCaller>(other), table_(std::make_shared<WaitTable>()) {}
 
@@ -36,37 +22,18 @@ void AndroidCaller::awake() {
 }
 
 lexidice::plugin::DevicePlugin& AndroidCaller::plugin() {
-    if (!plugin_) {
-        engine::Log& log = app().log();
-        std::weak_ptr<WaitTable> table = table_;
-        lexidice::plugin::PluginSinks sinks;
-        sinks.log = [&log](lexidice::plugin::LogLevel level, std::string line) {
-            log.write(toEngine(level), line);
-        };
-        sinks.notice = [table](std::string text) {
-            if (auto t = table.lock()) {
-                t->pushNotice(std::move(text));
-            }
-        };
-        sinks.clipboard = [table, &log](std::string label, std::string text) {
-            // The clipboard belongs to the main thread; the copy is logged by label only.
-            log.infof("clipboard copy requested ({})", label);
-            if (auto t = table.lock()) {
-                t->pushClipboard(std::move(text));
-            }
-        };
-        plugin_ = std::make_shared<lexidice::plugin::DevicePlugin>(std::move(sinks));
-    }
-    return *plugin_;
+    return *deviceLink(app()).plugin;
 }
 
 void AndroidCaller::update() {
-    for (auto& text : table_->takeNotices()) {
-        app().log().info(text);
-        app().services().showNotice(text, 2.5);
-    }
-    for (auto& text : table_->takeClipboard()) {
-        app().services().setClipboard(text);
+    for (WaitTable* box : {table_.get(), deviceLink(app()).inbox.get()}) {
+        for (auto& text : box->takeNotices()) {
+            app().log().info(text);
+            app().services().showNotice(text, 2.5);
+        }
+        for (auto& text : box->takeClipboard()) {
+            app().services().setClipboard(text);
+        }
     }
 }
 

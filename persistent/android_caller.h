@@ -1,5 +1,6 @@
 // AndroidCaller: the one place where the game talks to the device plugin. It
-// lives on the persistent object "settings" for the whole run. Requests return
+// lives on the persistent object "settings" for the whole run and holds only its
+// answer table; the plugin is the App's (persistent/device_link.h). Requests return
 // at once; each answer arrives on the plugin's thread and is stored in the
 // table `waiticks` under the request's key, where the requester finds it.
 //
@@ -65,13 +66,13 @@ public:
     PluginAnswer waitBlocking(const std::string& key,
                               std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+    /// The App's device plugin (DeviceLink).
     lexidice::plugin::DevicePlugin& plugin();
 
 private:
     engine::Task editdb();
 
     std::shared_ptr<WaitTable> table_;
-    std::shared_ptr<lexidice::plugin::DevicePlugin> plugin_;
 };
 
 } // namespace lexidice

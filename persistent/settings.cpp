@@ -36,7 +36,6 @@ Settings::~Settings() {
 }
 
 void Settings::onFirstAwake() {
-    ads_ = std::make_shared<ads::MobileAds>(app());
     // The menu builds the object with the two sources after this component; pick them up
     // here when a screen file carries them already.
     if (as_amb == nullptr || as_fx == nullptr) {
@@ -52,10 +51,21 @@ void Settings::onFirstAwake() {
 }
 
 ads::MobileAds& Settings::mobileAds() {
-    if (!ads_) {
-        ads_ = std::make_shared<ads::MobileAds>(app());
+    return advertising(app());
+}
+
+ads::MobileAds& provideAdvertising(engine::App& app) {
+    auto sdk = std::make_shared<ads::MobileAds>(app);
+    ads::MobileAds& made = *sdk;
+    app.provide(std::move(sdk));
+    return made;
+}
+
+ads::MobileAds& advertising(engine::App& app) {
+    if (ads::MobileAds* sdk = app.provided<ads::MobileAds>()) {
+        return *sdk;
     }
-    return *ads_;
+    return provideAdvertising(app);
 }
 
 void Settings::start() {

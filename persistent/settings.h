@@ -69,15 +69,18 @@ public:
     /// A new banner view, hidden, loaded with a request that asks for adverts that are not
     /// personalised unless the player consented.
     void RequestBanner();
-    /// The App's advertising SDK, made with this component.
+    /// The App's advertising SDK.
     ads::MobileAds& mobileAds();
 
 private:
     void onFirstAwake() override;
     engine::Task is_request_in_eea_or_unknown();
-
-    std::shared_ptr<ads::MobileAds> ads_;
 };
+
+/// Makes the App's advertising SDK and hands it to the App.
+ads::MobileAds& provideAdvertising(engine::App& app);
+/// The App's advertising SDK; one is made when the application has not provided it.
+ads::MobileAds& advertising(engine::App& app);
 
 /// Shows or hides the banner of the object "settings"; a failure (no settings object
 /// yet) is logged as "DREVAN ERROR " and its message.

@@ -50,6 +50,8 @@ App::~App() {
     screens_->dropPending();
     world_.reset();
     tasks_.stopAll();
+    // Provided services last, while the systems they reach (log, banner strip) still live.
+    provided_.clear();
 }
 
 void App::shutdown() {

@@ -1,6 +1,7 @@
 // App: one running application. It owns the world (loaded screen and persistent
 // objects), the clock, input, tasks, preferences, the log, resources, screens,
-// the UI system, physics and the platform services. Nothing of the engine is
+// the UI system, physics, the platform services, and the services other layers
+// hand it (provide<T>: the device plugin, the advertising SDK). Nothing of the engine is
 // process-wide, so several Apps can run side by side in one test process.
 #pragma once
 
@@ -17,6 +18,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -68,6 +71,17 @@ public:
     /// The advertising banner's strip: written by the ads layer, drawn by the renderer.
     Banner& banner() { return banner_; }
 
+    /// Hands the App a service of a layer the engine does not know (the device plugin, the
+    /// advertising SDK), one per type; it lives until the App ends, after every object.
+    template <typename T> void provide(std::shared_ptr<T> service) {
+        provided_[std::type_index(typeid(T))] = std::move(service);
+    }
+    /// The service of type T handed to this App; null when none was.
+    template <typename T> T* provided() const {
+        auto it = provided_.find(std::type_index(typeid(T)));
+        return it == provided_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
     /// Runs one whole frame that lasted `seconds`; the order is told in docs/frame.md.
     void frame(double seconds);
 
@@ -91,6 +105,8 @@ private:
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<Resources> resources_;
+    // Before the world: the objects' components use these services until they are gone.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> provided_;
     std::unique_ptr<World> world_;
     std::unique_ptr<Screens> screens_;
     std::unique_ptr<UiSystem> ui_;

@@ -2,6 +2,8 @@
 #include "engine/game_object.h"
 #include "engine/services.h"
 #include "persistent/android_caller.h"
+#include "persistent/device_link.h"
+#include "persistent/settings.h"
 #include "plugin/cursor.h"
 #include "test_app.h"
 
@@ -112,4 +114,34 @@ TEST_F(BridgeTest, StatementSentJustBeforeACloseIsCarriedOut) {
     auto again = open("records.db");
     auto answer = ac.waitBlocking(ac.rawquery(again, "SELECT count(*) FROM t"));
     EXPECT_EQ(std::get<plugin::CursorHandle>(answer.handle)->getInt(0), 1);
+}
+
+TEST(BridgeOwnership, ThePluginAndTheAdvertsAreTheAppsAndEachAppHasItsOwn) {
+    testing_support::TempDir dirA, dirB;
+    engine::App a{testing_support::testOptions(dirA.path())};
+    engine::App b{testing_support::testOptions(dirB.path())};
+    DeviceLink& made = provideDeviceLink(a);
+    ads::MobileAds& sdk = provideAdvertising(a);
+
+    auto onA = [&] {
+        engine::GameObject& o = a.world().create("settings");
+        return std::pair{&o.addComponent<AndroidCaller>(), &o.addComponent<Settings>()};
+    };
+    auto [ac, st] = onA();
+    EXPECT_EQ(&ac->plugin(), made.plugin.get());
+    EXPECT_EQ(&st->mobileAds(), &sdk);
+
+    // A new settings object finds the same services: they live as long as the App.
+    a.world().destroy(ac->gameObject());
+    runFrames(a, 1);
+    auto [ac2, st2] = onA();
+    EXPECT_EQ(&ac2->plugin(), made.plugin.get());
+    EXPECT_EQ(&st2->mobileAds(), &sdk);
+
+    // An App nobody provided for makes its own, never another App's.
+    engine::GameObject& other = b.world().create("settings");
+    AndroidCaller& acB = other.addComponent<AndroidCaller>();
+    EXPECT_NE(&acB.plugin(), made.plugin.get());
+    EXPECT_EQ(b.provided<DeviceLink>()->plugin.get(), &acB.plugin());
+    EXPECT_NE(&other.addComponent<Settings>().mobileAds(), &sdk);
 }
