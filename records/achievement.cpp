@@ -1,7 +1,10 @@
 // Achievement: start-up of the records screen, the requests of its controls, the panels, the
 // message and the way back to the menu. The rank cards are in achievement_cards.cpp.
 //
-// Sections: start and requests · the filter · sorting · panels, message, menu
+// [SECTION] Start and requests
+// [SECTION] The filter
+// [SECTION] Sorting
+// [SECTION] Panels, message, menu
 #include "records/achievement.h"
 
 #include "engine/app.h"
@@ -22,6 +25,9 @@
 #include <nlohmann/json.hpp>
 
 namespace lexidice {
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Start and requests
 
 namespace {
 
@@ -179,7 +185,8 @@ void Achievement::defQB(const std::string& def) {
     app().log().info(def + " activate.");
 }
 
-// --- the filter -----------------------------------------------------------------------------
+// ---------------------------------------------------------------------------------------
+// [SECTION] The filter
 
 void Achievement::qbwhere() {
     std::optional<std::string> player;
@@ -307,7 +314,8 @@ void Achievement::switchRemoval(bool& flag, bool partner, engine::WeakObject& cr
     setMarker(marker, flag);
 }
 
-// --- sorting --------------------------------------------------------------------------------
+// ---------------------------------------------------------------------------------------
+// [SECTION] Sorting
 
 bool* Achievement::sortFlag(std::string_view request) {
     static const std::map<std::string_view, bool Achievement::*> kFlags{
@@ -343,7 +351,8 @@ void Achievement::sortBy(const SortColumn& column) {
     listRecords();
 }
 
-// --- panels, message, menu ------------------------------------------------------------------
+// ---------------------------------------------------------------------------------------
+// [SECTION] Panels, message, menu
 
 void Achievement::showPanel(int show) {
     if (isLock) {

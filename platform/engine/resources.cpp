@@ -1,3 +1,10 @@
+// Resources: files found by name under the asset roots, loaded once and cached.
+//
+// [SECTION] Names and roots
+// [SECTION] JSON documents and prefabs
+// [SECTION] Raw bytes
+// [SECTION] Textures and sprites
+// [SECTION] Fonts and sound clips
 #include "resources.h"
 
 #include "app.h"
@@ -8,6 +15,9 @@
 #include <fmt/ranges.h>
 #include <fstream>
 #include <iterator>
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Names and roots
 
 namespace engine {
 
@@ -118,7 +128,8 @@ template <typename T> T Resources::orThrow(Loaded<T> loaded) {
     return std::move(loaded.value);
 }
 
-// --- JSON documents and prefabs ---------------------------------------------
+// ---------------------------------------------------------------------------------------
+// [SECTION] JSON documents and prefabs
 
 auto Resources::loadJson(std::string_view name) -> Loaded<std::shared_ptr<const nlohmann::json>> {
     if (auto it = jsonCache_.find(name); it != jsonCache_.end()) {
@@ -178,7 +189,8 @@ std::shared_ptr<const Prefab> Resources::requirePrefab(std::string_view name) {
     return orThrow(loadPrefab(name));
 }
 
-// --- Raw bytes ----------------------------------------------------------------
+// ---------------------------------------------------------------------------------------
+// [SECTION] Raw bytes
 
 auto Resources::loadBytes(std::string_view name) -> Loaded<std::vector<std::uint8_t>> {
     const auto file = findFile(name, ".bytes");
@@ -204,7 +216,8 @@ std::vector<std::uint8_t> Resources::requireBytes(std::string_view name) {
     return orThrow(loadBytes(name));
 }
 
-// --- Textures and sprites -------------------------------------------------------
+// ---------------------------------------------------------------------------------------
+// [SECTION] Textures and sprites
 
 auto Resources::loadTexture(std::string_view name) -> Loaded<std::shared_ptr<Texture>> {
     if (auto it = textureCache_.find(name); it != textureCache_.end()) {
@@ -354,7 +367,8 @@ std::shared_ptr<Texture> Resources::textureFromRgb24(int width, int height,
     return texture;
 }
 
-// --- Fonts and sound clips ------------------------------------------------------
+// ---------------------------------------------------------------------------------------
+// [SECTION] Fonts and sound clips
 
 auto Resources::loadFont(std::string_view name) -> Loaded<std::shared_ptr<Font>> {
     // Every root's fonts.json is consulted in order; the first that names the font decides.

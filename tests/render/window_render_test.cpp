@@ -1,10 +1,11 @@
 // Draws real frames into a hidden window (a display is needed: xvfb-run gives
 // one) and checks the pixels read back.
 //
-// Contents: pixel helpers and the fixture; the field with a lit die, a marked
-// text, a slider and turned tiles; scroll view, drop-down list and caret; image
-// fills and aspect; a render-texture camera; banner and notices; window events;
-// glow by quality level; the saved-game preview rectangle.
+// [SECTION] Pixel helpers and the fixture
+// [SECTION] Frames: the field with a lit die, a marked text, a slider and turned
+//           tiles; scroll view, drop-down list and caret; image fills and aspect;
+//           a render-texture camera; banner and notices; window events; glow by
+//           quality level; the saved-game preview rectangle
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/rgb24_levels.h"
@@ -28,6 +29,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Pixel helpers and the fixture
 
 namespace {
 
@@ -110,6 +114,9 @@ bool greenish(const glm::vec3& c) {
 bool yellowish(const glm::vec3& c) {
     return c.r > 0.8f && c.g > 0.8f && c.b < 0.3f;
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Frames
 
 TEST_F(WindowRender, FieldWithALitDieAMarkedTextASliderAndTurnedTiles) {
     render_fixture::buildField(*app, 3);

@@ -1,8 +1,8 @@
-// UiSystem sections:
-//   [layout]   canvases and rectangles against the window
-//   [picking]  what lies under a screen pixel
-//   [pointer]  press, drag, release and click, hover, focus and keys
-//   [driver]   direct control by object
+// UiSystem:
+// [SECTION] Layout: canvases and rectangles against the window
+// [SECTION] Picking: what lies under a screen pixel
+// [SECTION] Pointer: press, drag, release and click, hover, focus and keys
+// [SECTION] Driver: direct control by object
 #include "ui_system.h"
 
 #include "button.h"
@@ -140,7 +140,8 @@ GameObject* alive(const WeakObject& weak) {
 
 } // namespace
 
-// [layout] -------------------------------------------------------------------
+// ---------------------------------------------------------------------------------------
+// [SECTION] Layout
 
 void UiSystem::layout() {
     // Inactive trees too: code that shows an element later in the frame, or
@@ -188,7 +189,8 @@ std::vector<Dropdown*> UiSystem::openDropdownsIn(const std::vector<UiDrawItem>& 
     return out;
 }
 
-// [picking] ------------------------------------------------------------------
+// ---------------------------------------------------------------------------------------
+// [SECTION] Picking
 
 UiSystem::Hit UiSystem::hit(const glm::vec2& screen) const {
     const auto items = drawList();
@@ -251,7 +253,8 @@ GameObject* UiSystem::dragTarget(GameObject* from) const {
     return upTo(from, isDragControl);
 }
 
-// [pointer] ------------------------------------------------------------------
+// ---------------------------------------------------------------------------------------
+// [SECTION] Pointer
 
 void UiSystem::processInput() {
     // Game code may have moved or turned elements since the last layout.
@@ -494,7 +497,8 @@ void UiSystem::sendKeys() {
     }
 }
 
-// [driver] -------------------------------------------------------------------
+// ---------------------------------------------------------------------------------------
+// [SECTION] Driver
 
 std::string UiSystem::checkReachable(GameObject& object) const {
     if (object.destroyed()) {
