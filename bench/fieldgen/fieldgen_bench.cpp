@@ -2,16 +2,12 @@
 // time per field (the specified waits are virtual and cost none of it; what remains is the
 // generator's work and the dictionary's real answer time), the searches per field and the
 // game time the loading view lasted.
-#include "cube/cube_components.h"
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/screens.h"
+#include "game_setup.h"
 #include "match/cmgr.h"
-#include "match/match_components.h"
-#include "persistent/persistent_components.h"
 #include "setup/quick_match.h"
-#include "setup/setup_components.h"
-#include "shell/shell_components.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -41,10 +37,7 @@ void generateField(benchmark::State& state) {
         o.logToStderr = false;
         o.assetRoots = {LEXIDICE_SOURCE_ASSETS, LEXIDICE_GENERATED_ASSETS};
         engine::App app(o);
-        lexidice::registerMatchComponents(app.registry());
-        lexidice::registerShellComponents(app.registry());
-        lexidice::registerSetupComponents(app.registry());
-        lexidice::registerCubeComponents(app.registry());
+        lexidice::registerGame(app);
         const std::string settings = "size=" + std::to_string(size) +
                                      ",density=" + std::to_string(density) +
                                      ",diagonals=on,seed=" + std::to_string(seed++);

@@ -4,12 +4,10 @@
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/screens.h"
+#include "game_setup.h"
 #include "persistent/a_state.h"
 #include "persistent/android_caller.h"
-#include "persistent/persistent_components.h"
 #include "records/achievement.h"
-#include "records/records_components.h"
-#include "shell/shell_components.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -25,9 +23,7 @@ std::unique_ptr<engine::App> makeApp(const std::filesystem::path& dir) {
     o.logToStderr = false;
     o.assetRoots = {LEXIDICE_SOURCE_ASSETS, LEXIDICE_GENERATED_ASSETS};
     auto app = std::make_unique<engine::App>(o);
-    lexidice::registerPersistentComponents(app->registry());
-    lexidice::registerShellComponents(app->registry());
-    lexidice::registerRecordsComponents(app->registry());
+    lexidice::registerGame(*app);
     engine::GameObject& settings = app->world().create("settings");
     settings.addComponent<lexidice::AndroidCaller>();
     app->world().dontDestroyOnLoad(settings);

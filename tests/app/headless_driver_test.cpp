@@ -1,9 +1,8 @@
 #include "engine/app.h"
 #include "engine/screens.h"
-#include "game_setup.h"
+#include "game_app.h"
 #include "headless_driver.h"
 #include "launch_options.h"
-#include "test_app.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -15,12 +14,11 @@ namespace {
 
 class DriverTest : public ::testing::Test {
 protected:
-    testing_support::TempDir dir;
-    engine::App app{testing_support::testOptions(dir.path())};
-    HeadlessDriver driver{app, driverHooks()};
+    testing_support::GameApp game;
+    engine::App& app = game.app();
+    HeadlessDriver& driver = game.driver();
 
     void SetUp() override {
-        registerGame(app);
         ASSERT_TRUE(driver.execute(R"({"load": "Scenes/menu"})").value("ok", false));
     }
     json run(const std::string& line) { return driver.execute(line); }

@@ -1,9 +1,9 @@
 // A 4 × 4 field of real dice (Prefabs/c0_0) on a test screen with the objects the cube view
-// finds on the match screen, a match controller holding the match state, and pointer helpers
-// that press, drag and release the way the headless driver does.
+// finds on the match screen (an extra asset folder of the game harness), a match controller
+// holding the match state, and pointer helpers that press, drag and release the way the
+// headless driver does.
 #pragma once
 
-#include "cube/cube_components.h"
 #include "cube/die_parts.h"
 #include "cube/mcr.h"
 #include "engine/app.h"
@@ -14,8 +14,8 @@
 #include "engine/scene/material_library.h"
 #include "engine/scene/mesh_renderer.h"
 #include "engine/screens.h"
+#include "game_app.h"
 #include "match/cmgr.h"
-#include "test_app.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -35,14 +35,12 @@ inline char letterAt(int x, int y, int face) {
 
 class CubeScreen : public ::testing::Test {
 protected:
-    testing_support::TempDir dir;
-    engine::App app{testing_support::testOptions(dir.path())};
+    testing_support::GameApp game{{.extraAssetRoots = {LEXIDICE_CUBE_TEST_DATA}}};
+    engine::App& app = game.app();
     lexidice::Mcr* mcr = nullptr;
     lexidice::Cmgr* cmgr = nullptr;
 
     void SetUp() override {
-        app.resources().addRootFirst(LEXIDICE_CUBE_TEST_DATA);
-        lexidice::registerCubeComponents(app.registry());
         ASSERT_EQ(app.screens().loadNow("Scenes/cube4"), std::nullopt);
         // The controller is a data holder here: its own start-up is not under test.
         cmgr = &app.world().find("Cmgr")->addComponent<lexidice::Cmgr>();

@@ -8,7 +8,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
-#include "headless_driver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,23 +37,6 @@ protected:
         const auto plays = app.services().nullAudio()->plays();
         return static_cast<int>(std::count_if(
             plays.begin(), plays.end(), [](const auto& p) { return p.clip == "Audio/05_click"; }));
-    }
-    lexidice::HeadlessDriver driver() {
-        lexidice::DriverHooks hooks;
-        hooks.screenPoint = [](engine::App& a, engine::GameObject& o) -> std::optional<glm::vec2> {
-            const glm::vec3 p =
-                engine::Camera::main(a)->worldToScreenPoint(o.transform().position());
-            return glm::vec2(p.x, p.y);
-        };
-        hooks.worldToScreen = [](engine::App& a, const glm::vec3& w) -> std::optional<glm::vec2> {
-            const glm::vec3 p = engine::Camera::main(a)->worldToScreenPoint(w);
-            return glm::vec2(p.x, p.y);
-        };
-        return lexidice::HeadlessDriver(app, hooks);
-    }
-    void run(lexidice::HeadlessDriver& d, const std::string& command) {
-        const auto result = d.execute(command);
-        ASSERT_TRUE(result.value("ok", false)) << command << ": " << result.dump();
     }
 };
 
@@ -236,13 +218,12 @@ TEST_F(Gesture, DriverSwipesTurnAQuarterTurnInTheSwipesDirection) {
         {"c1_0", 0, 1, "up", 3, 5, 6}, // the bottom face comes to the front
         {"c1_1", 1, 1, "down", 1, 5, 6},
     };
-    auto d = driver();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.way);
         engine::GameObject& die0 = die(c.x, c.y);
         const glm::quat a = lexidice::dieFace(die0, c.axisA)->rotation();
         const glm::quat b = lexidice::dieFace(die0, c.axisB)->rotation();
-        run(d, std::string(R"({"swipe": [")") + c.die + R"(", ")" + c.way + R"("]})");
+        game.run(std::string(R"({"swipe": [")") + c.die + R"(", ")" + c.way + R"("]})");
         settle();
         EXPECT_TRUE(atQuarterTurn(c.x, c.y));
         EXPECT_EQ(rolesOf(c.x, c.y).fface, c.front);
@@ -258,13 +239,12 @@ TEST_F(Gesture, DriverSwipesTurnAQuarterTurnInTheSwipesDirection) {
 }
 
 TEST_F(Gesture, DriverTapsSelectThreeDiceOfARow) {
-    auto d = driver();
     for (const char* name : {"c2_0", "c2_1", "c2_2"}) {
-        run(d, std::string(R"({"tap": ")") + name + R"("})");
+        game.tap(name);
     }
     EXPECT_EQ(cmgr->word, "WOR");
     EXPECT_EQ(mcr->curlet, 3);
-    run(d, R"({"frames": 2})");
+    game.run(R"({"frames": 2})");
     EXPECT_TRUE(cmgr->isQueue);
     for (int x = 0; x < 3; ++x) {
         EXPECT_EQ(light(x, 2).color, mcr->selection_color);
@@ -285,8 +265,7 @@ TEST_F(Gesture, TurningTheLastDieOfAFoundWordIntoPlaceLightsIt) {
     mcr->LightItUp();
     EXPECT_EQ(light(0, 0).intensity, 0.0f);
 
-    auto d = driver();
-    run(d, R"({"swipe": ["c0_2", "left"]})");
+    game.run(R"({"swipe": ["c0_2", "left"]})");
     settle();
     EXPECT_EQ(front(2, 0), 'X');
     for (int x = 0; x < 3; ++x) {

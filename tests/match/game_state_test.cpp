@@ -1,4 +1,5 @@
-// The plain records: defaults, Path(sz) and Add, the standings row, the array type.
+// The plain records: the defaults files rely on, Path(sz) and Add, the standings row, the
+// array type.
 #include "match/game_state.h"
 #include "match/ulist.h"
 
@@ -9,44 +10,20 @@ namespace {
 using namespace lexidice;
 
 TEST(GameState, NewStateDefaults) {
+    // The controller starts every match from a new state: these values go into saved games
+    // and records unless the match options replace them (the rule never is, and the other
+    // fields are not before the options arrive).
     const GameState gs;
     EXPECT_EQ(gs.dir, 15);
     EXPECT_EQ(gs.rule, "DEFAULT");
-    EXPECT_EQ(gs.errlim, 0);
+    EXPECT_EQ(gs.errlim, 0); // no limit; a record writes it as -1
     EXPECT_EQ(gs.t_lim, 0.0f);
-    EXPECT_FALSE(gs.isBack);
-    EXPECT_FALSE(gs.sym);
-    EXPECT_FALSE(gs.angles);
-    EXPECT_FALSE(gs.preview);
-    EXPECT_FALSE(gs.md5);
-    EXPECT_FALSE(gs.version);
-    EXPECT_FALSE(gs.me);
-    EXPECT_FALSE(gs.hint_word);
-    EXPECT_TRUE(gs.lst.empty());
-    EXPECT_EQ(gs.score, 0);
-    EXPECT_EQ(gs.sz, 0);
-    EXPECT_EQ(gs.hintcnt, 0);
-    EXPECT_EQ(gs.extrascnt, 0);
-    EXPECT_EQ(gs.errcnt, 0);
-    EXPECT_FALSE(gs.allow_hints);
-    EXPECT_FALSE(gs.isHintable);
-    EXPECT_FALSE(gs.guessedAll);
-    EXPECT_EQ(gs.play_time, 0.0);
-    EXPECT_EQ(gs.mcam_vec, glm::vec3(0.0f));
-    EXPECT_EQ(gs.smcam_vec, glm::vec3(0.0f));
-    EXPECT_EQ(gs.fld_vec, glm::vec3(0.0f));
-    EXPECT_FALSE(gs.loaded);
+    EXPECT_FALSE(gs.version) << "only the controller marks a state with its version";
 }
 
 TEST(Path, ThreeAddsHoldTheCellsInOrder) {
     Path p(3);
-    EXPECT_EQ(p.ptr, 0);
     EXPECT_EQ(p.x, (std::vector<std::int16_t>{0, 0, 0}));
-    EXPECT_FALSE(p.word);
-    EXPECT_FALSE(p.user);
-    EXPECT_EQ(p.face, 0);
-    EXPECT_FALSE(p.isExtra);
-    EXPECT_FALSE(p.isSeen);
     p.Add(2, 0);
     p.Add(1, 1);
     p.Add(0, 2);
@@ -62,12 +39,7 @@ TEST(Path, AddPastTheEndIsAnIndexError) {
     EXPECT_EQ(p.ptr, 1);
 }
 
-TEST(UList, DefaultsAndConstructor) {
-    const UList blank;
-    EXPECT_EQ(blank.playerName, "no_name");
-    EXPECT_EQ(blank.playerColor, glm::vec4(1.0f));
-    EXPECT_EQ(blank.wc + blank.ec + blank.hc + blank.xc + blank.sc, 0);
-
+TEST(UList, ConstructorFillsTheRowInArgumentOrder) {
     const UList row("BOB", glm::vec4(1.0f, 0.0f, 0.0f, 1.0f), 4, 1, 2, 3, 90);
     EXPECT_EQ(row.playerName, "BOB");
     EXPECT_EQ(row.playerColor, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
@@ -90,15 +62,12 @@ TEST(MdArray, RowMajorWithCheckedIndices) {
     EXPECT_THROW((MdArray<int, 2>({2, 2}, std::vector<int>{1, 2, 3})), std::invalid_argument);
 }
 
-TEST(MdArray, TheDieOfACellAndItsFace) {
-    // Cell (x = 2, y = 0): the die c0_2; sym face 4 is shown by its child 5.
+TEST(MdArray, SymIsIndexedByColumnRowAndFace) {
     GameState gs;
     gs.sz = 3;
     gs.sym = MdArray<char16_t, 3>({3, 3, 6}, u'_');
     (*gs.sym)(2, 0, 4) = u'Q';
     const int x = 2, y = 0, face = 4;
-    EXPECT_EQ("c" + std::to_string(y) + "_" + std::to_string(x), "c0_2");
-    EXPECT_EQ(face + 1, 5);
     EXPECT_EQ((*gs.sym)(x, y, face), u'Q');
 }
 

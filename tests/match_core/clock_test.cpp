@@ -4,21 +4,21 @@
 #include "engine/scene/null_audio_backend.h"
 #include "engine/services.h"
 #include "engine/ui/text.h"
-#include "match_app.h"
+#include "game_app.h"
 
 #include <gtest/gtest.h>
 
-using match_test::MatchApp;
+using testing_support::GameApp;
 
 namespace {
 
-glm::vec4 clockColour(MatchApp& m) {
+glm::vec4 clockColour(GameApp& m) {
     return m.app().world().findIncludingInactive("timert")->getComponent<engine::Text>()->color;
 }
 
 TEST(Clock, ColoursOfATwoMinuteLimitAndItsEnd) {
-    MatchApp m;
-    ASSERT_TRUE(m.start("size=3,density=0.15,minutes=2,seed=3"));
+    GameApp m;
+    ASSERT_TRUE(m.startQuickMatch("size=3,density=0.15,minutes=2,seed=3"));
     lexidice::Cmgr& c = m.loadedCmgr();
     const auto at = [&](double seconds) {
         ASSERT_TRUE(m.runUntil([&] { return c.gs.play_time >= seconds; }, 200));
@@ -53,8 +53,8 @@ TEST(Clock, ColoursOfATwoMinuteLimitAndItsEnd) {
 }
 
 TEST(Clock, PauseHidesTheFieldAndStopsCounting) {
-    MatchApp m;
-    ASSERT_TRUE(m.start("size=3,density=0.15,seed=3"));
+    GameApp m;
+    ASSERT_TRUE(m.startQuickMatch("size=3,density=0.15,seed=3"));
     lexidice::Cmgr& c = m.loadedCmgr();
     testing_support::runSeconds(m.app(), 2);
     c.play_pause();
@@ -71,8 +71,8 @@ TEST(Clock, PauseHidesTheFieldAndStopsCounting) {
 }
 
 TEST(View, ZoomStopsAtItsBounds) {
-    MatchApp m;
-    ASSERT_TRUE(m.start("size=3,density=0.15,seed=3"));
+    GameApp m;
+    ASSERT_TRUE(m.startQuickMatch("size=3,density=0.15,seed=3"));
     lexidice::Cmgr& c = m.loadedCmgr();
     for (int i = 0; i < 60; ++i) {
         c.zoom(true);
@@ -91,7 +91,7 @@ TEST(View, ZoomStopsAtItsBounds) {
     EXPECT_EQ(c.tfld->localScale(), glm::vec3(1.0f));
 }
 
-glm::vec3 screenPosition(MatchApp& m, const std::string& name) {
+glm::vec3 screenPosition(GameApp& m, const std::string& name) {
     auto screen = m.app().resources().requireJson("screens/wcube");
     for (const auto& o : (*screen)["objects"]) {
         if (o["name"] == name) {
@@ -104,8 +104,8 @@ glm::vec3 screenPosition(MatchApp& m, const std::string& name) {
 
 TEST(View, HomePositionsMoveForSmallFieldsOnly) {
     for (int size : {5, 8}) {
-        MatchApp m;
-        ASSERT_TRUE(m.start("size=" + std::to_string(size) + ",density=0.15,seed=3"));
+        GameApp m;
+        ASSERT_TRUE(m.startQuickMatch("size=" + std::to_string(size) + ",density=0.15,seed=3"));
         lexidice::Cmgr& c = m.loadedCmgr();
         const glm::vec3 mcam = c.gs.mcam_vec - screenPosition(m, "Main Camera");
         const glm::vec3 smcam = c.gs.smcam_vec - screenPosition(m, "small_map_camera");
@@ -119,8 +119,8 @@ TEST(View, HomePositionsMoveForSmallFieldsOnly) {
 }
 
 TEST(Dictionary, AMissingResourceShowsNull) {
-    MatchApp m(false);
-    EXPECT_FALSE(m.start("size=3,seed=1", 5));
+    GameApp m({.withDictionary = false});
+    EXPECT_FALSE(m.startQuickMatch("size=3,seed=1", 5));
     EXPECT_EQ(m.text("load_bar_text"), "null");
     EXPECT_FALSE(m.loadedCmgr().loaded);
 }

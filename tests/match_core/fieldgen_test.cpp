@@ -2,15 +2,15 @@
 // dictionary, checked cell by cell.
 #include "engine/game_object.h"
 #include "field_checker.h"
+#include "game_app.h"
 #include "match/state_json.h"
-#include "match_app.h"
 #include "persistent/android_caller.h"
 #include "plugin/cursor.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-using match_test::MatchApp;
+using testing_support::GameApp;
 
 namespace {
 
@@ -31,11 +31,11 @@ class FieldGeneration : public testing::TestWithParam<FieldCase> {};
 
 TEST_P(FieldGeneration, LaysSoundWordsToTheDensity) {
     const FieldCase fc = GetParam();
-    MatchApp m;
+    GameApp m;
     const std::string settings =
         fmt::format("size={},density={},diagonals={},seed={}", fc.size, fc.density,
                     fc.diagonals ? "on" : "off", 1000 + fc.size);
-    ASSERT_TRUE(m.start(settings, 600.0)) << settings;
+    ASSERT_TRUE(m.startQuickMatch(settings, 600.0)) << settings;
     lexidice::Cmgr& c = m.loadedCmgr();
     EXPECT_EQ(c.gen.facesCutShort, 0);
     const auto problems = match_test::checkField(
@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FieldGeneration,
 TEST(FieldGenerationSeed, SameSeedSameField) {
     std::string first;
     for (int run = 0; run < 2; ++run) {
-        MatchApp m;
-        ASSERT_TRUE(m.start("size=5,density=0.15,diagonals=on,seed=42"));
+        GameApp m;
+        ASSERT_TRUE(m.startQuickMatch("size=5,density=0.15,diagonals=on,seed=42"));
         const auto state = lexidice::stateToJson(m.loadedCmgr().gs);
         const std::string field = state["sym"].dump() + state["lst"].dump();
         if (run == 0) {
@@ -68,8 +68,8 @@ TEST(FieldGenerationSeed, SameSeedSameField) {
 }
 
 TEST(FieldGenerationStart, ReachesTheFieldWithinTenSecondsAndLogsTheSeed) {
-    MatchApp m;
-    ASSERT_TRUE(m.start("size=5,density=0.15", 10.0));
+    GameApp m;
+    ASSERT_TRUE(m.startQuickMatch("size=5,density=0.15", 10.0));
     lexidice::Cmgr& c = m.loadedCmgr();
     EXPECT_LE(c.loadedAt, 10.0);
     EXPECT_TRUE(c.isPlay);

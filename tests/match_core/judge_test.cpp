@@ -1,23 +1,23 @@
 // Judging traced words, scoring them, hints and the figures they change, on a real field.
 #include "engine/game_object.h"
 #include "engine/ui/rect_transform.h"
-#include "match_app.h"
+#include "game_app.h"
 #include "recording_cube_view.h"
 
 #include <gtest/gtest.h>
 
 using lexidice::Cmgr;
 using lexidice::Path;
-using match_test::MatchApp;
 using match_test::RecordingCubeView;
 using match_test::trace;
+using testing_support::GameApp;
 
 namespace {
 
 class Judge : public testing::Test {
 protected:
     void startMatch(const std::string& extra = "") {
-        ASSERT_TRUE(m.start("size=4,density=0.15,hints=on,seed=7,name=anna" + extra));
+        ASSERT_TRUE(m.startQuickMatch("size=4,density=0.15,hints=on,seed=7,name=anna" + extra));
         c = &m.loadedCmgr();
     }
     char16_t confirm(const std::string& w) {
@@ -47,7 +47,7 @@ protected:
         }
         return out;
     }
-    MatchApp m;
+    GameApp m;
     Cmgr* c = nullptr;
 };
 

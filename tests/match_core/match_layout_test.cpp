@@ -6,8 +6,8 @@
 #include "engine/transform.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
+#include "game_app.h"
 #include "match/match_layout.h"
-#include "match_app.h"
 #include "test_app.h"
 
 #include <cmath>
@@ -25,7 +25,7 @@ float tanHalf(float degrees) {
     return std::tan(degrees * std::numbers::pi_v<float> / 360.0f);
 }
 
-engine::Camera& camera(match_test::MatchApp& m, const char* name) {
+engine::Camera& camera(testing_support::GameApp& m, const char* name) {
     engine::GameObject* o = m.app().world().findIncludingInactive(name);
     if (o == nullptr || o->getComponent<engine::Camera>() == nullptr) {
         throw std::runtime_error(std::string("no camera ") + name);
@@ -33,7 +33,7 @@ engine::Camera& camera(match_test::MatchApp& m, const char* name) {
     return *o->getComponent<engine::Camera>();
 }
 
-engine::RectTransform& rectOf(match_test::MatchApp& m, const char* name) {
+engine::RectTransform& rectOf(testing_support::GameApp& m, const char* name) {
     engine::GameObject* o = m.app().world().findIncludingInactive(name);
     if (o == nullptr || o->getComponent<engine::RectTransform>() == nullptr) {
         throw std::runtime_error(std::string("no rect ") + name);
@@ -42,7 +42,7 @@ engine::RectTransform& rectOf(match_test::MatchApp& m, const char* name) {
 }
 
 /// Every corner of every die's front lies inside the main camera's view.
-void expectWholeFieldInView(match_test::MatchApp& m, int n) {
+void expectWholeFieldInView(testing_support::GameApp& m, int n) {
     engine::Camera& cam = camera(m, "Main Camera");
     Cmgr& c = m.loadedCmgr();
     ASSERT_NE(c.tfld, nullptr);
@@ -116,9 +116,9 @@ TEST(MatchLayoutRules, TallWindowsStackTheViewsWithoutOverlap) {
 }
 
 TEST(MatchLayout, WideWindowShowsTheWholeEightField) {
-    match_test::MatchApp m;
+    testing_support::GameApp m;
     m.app().input().setScreenSize(1280, 720);
-    ASSERT_TRUE(m.start("size=8,density=0.15,seed=7"));
+    ASSERT_TRUE(m.startQuickMatch("size=8,density=0.15,seed=7"));
     testing_support::runFrames(m.app(), 2);
     engine::Camera& cam = camera(m, "Main Camera");
     EXPECT_EQ(cam.rect, glm::vec4(0, 0, 0.75f, 0.88f));
@@ -130,9 +130,9 @@ TEST(MatchLayout, WideWindowShowsTheWholeEightField) {
 
 TEST(MatchLayout, TallWindowShowsTheWholeFieldAtEverySmallSize) {
     for (int n : {3, 5, 8}) {
-        match_test::MatchApp m;
+        testing_support::GameApp m;
         m.app().input().setScreenSize(720, 1280);
-        ASSERT_TRUE(m.start("size=" + std::to_string(n) + ",density=0.15,seed=7")) << n;
+        ASSERT_TRUE(m.startQuickMatch("size=" + std::to_string(n) + ",density=0.15,seed=7")) << n;
         testing_support::runFrames(m.app(), 2);
         engine::Camera& cam = camera(m, "Main Camera");
         EXPECT_EQ(cam.rect, mainViewport(ScreenShape::Portrait, false));
@@ -147,9 +147,9 @@ TEST(MatchLayout, TallWindowShowsTheWholeFieldAtEverySmallSize) {
 }
 
 TEST(MatchLayout, NarrowTallWindowWidensTheAngleAndStillFits) {
-    match_test::MatchApp m;
+    testing_support::GameApp m;
     m.app().input().setScreenSize(540, 1280);
-    ASSERT_TRUE(m.start("size=8,density=0.15,seed=7"));
+    ASSERT_TRUE(m.startQuickMatch("size=8,density=0.15,seed=7"));
     testing_support::runFrames(m.app(), 2);
     engine::Camera& cam = camera(m, "Main Camera");
     EXPECT_LT(cam.aspect(), 1.0f);
@@ -158,9 +158,9 @@ TEST(MatchLayout, NarrowTallWindowWidensTheAngleAndStillFits) {
 }
 
 TEST(MatchLayout, ButtonPanelKeepsTheFieldInViewInATallWindow) {
-    match_test::MatchApp m;
+    testing_support::GameApp m;
     m.app().input().setScreenSize(720, 1280);
-    ASSERT_TRUE(m.start("size=8,density=0.15,seed=7"));
+    ASSERT_TRUE(m.startQuickMatch("size=8,density=0.15,seed=7"));
     testing_support::runFrames(m.app(), 2);
     Cmgr& c = m.loadedCmgr();
     c.buttonsShow();
@@ -173,9 +173,9 @@ TEST(MatchLayout, ButtonPanelKeepsTheFieldInViewInATallWindow) {
 }
 
 TEST(MatchLayout, FollowsTheWindowWhenItTurns) {
-    match_test::MatchApp m;
+    testing_support::GameApp m;
     m.app().input().setScreenSize(1280, 720);
-    ASSERT_TRUE(m.start("size=5,density=0.15,seed=7"));
+    ASSERT_TRUE(m.startQuickMatch("size=5,density=0.15,seed=7"));
     testing_support::runFrames(m.app(), 2);
     m.app().input().setScreenSize(720, 1280);
     testing_support::runFrames(m.app(), 1);
@@ -191,8 +191,8 @@ TEST(MatchLayout, FollowsTheWindowWhenItTurns) {
 }
 
 TEST(MatchScreen, DiceAtRestAreDarkAndOnlyTheirLightsGlow) {
-    match_test::MatchApp m;
-    ASSERT_TRUE(m.start("size=5,density=0.15,seed=7"));
+    testing_support::GameApp m;
+    ASSERT_TRUE(m.startQuickMatch("size=5,density=0.15,seed=7"));
     testing_support::runFrames(m.app(), 2);
     Cmgr& c = m.loadedCmgr();
     for (int i = 0; i < 5; ++i) {
@@ -213,8 +213,8 @@ TEST(MatchScreen, DiceAtRestAreDarkAndOnlyTheirLightsGlow) {
 }
 
 TEST(MatchScreen, SinglePlayerShowsNoStandingsPlace) {
-    match_test::MatchApp m;
-    ASSERT_TRUE(m.start("size=5,density=0.15,seed=7"));
+    testing_support::GameApp m;
+    ASSERT_TRUE(m.startQuickMatch("size=5,density=0.15,seed=7"));
     m.loadedCmgr().getStat();
     EXPECT_EQ(m.text("pretend_pos"), "");
 }

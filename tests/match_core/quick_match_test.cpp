@@ -1,7 +1,7 @@
 // The command-line quick match and the settings object it makes.
 #include "engine/game_object.h"
 #include "engine/scene/audio_source.h"
-#include "match_app.h"
+#include "game_app.h"
 #include "persistent/android_caller.h"
 #include "persistent/settings.h"
 #include "setup/quick_match.h"
@@ -32,7 +32,7 @@ TEST(QuickMatch, ReadsEverySetting) {
 }
 
 TEST(QuickMatch, RefusesBadStringsAndLeavesTheWorldAlone) {
-    match_test::MatchApp m;
+    testing_support::GameApp m;
     for (const char* bad : {"size=2", "size=13", "size=five", "density=0", "density=1.5",
                             "hints=maybe", "name=", "colour=red", "size"}) {
         EXPECT_THROW(prepareQuickMatch(m.app(), bad), QuickMatchError) << bad;
@@ -42,7 +42,7 @@ TEST(QuickMatch, RefusesBadStringsAndLeavesTheWorldAlone) {
 }
 
 TEST(QuickMatch, MakesSettingsOnceAndAFreshSetupObject) {
-    match_test::MatchApp m;
+    testing_support::GameApp m;
     EXPECT_EQ(prepareQuickMatch(m.app(), "size=3"), "Scenes/wcube");
     engine::GameObject* settings = m.app().world().findIncludingInactive("settings");
     ASSERT_NE(settings, nullptr);
@@ -61,7 +61,7 @@ TEST(QuickMatch, MakesSettingsOnceAndAFreshSetupObject) {
 }
 
 TEST(SettingsSingleton, ASecondInstanceGoesWithItsObject) {
-    match_test::MatchApp m;
+    testing_support::GameApp m;
     prepareQuickMatch(m.app(), "size=3");
     engine::GameObject& second = m.app().world().create("another");
     second.addComponent<Settings>();
@@ -72,7 +72,7 @@ TEST(SettingsSingleton, ASecondInstanceGoesWithItsObject) {
 }
 
 TEST(SettingsAudio, EffectsNeverStopTheAmbientChannel) {
-    match_test::MatchApp m;
+    testing_support::GameApp m;
     prepareQuickMatch(m.app(), "size=3");
     Settings& st = Settings::instance(m.app());
     st.setAudioFromRes(true, "03_endg", true);

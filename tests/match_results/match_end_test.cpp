@@ -2,11 +2,11 @@
 // end states and limits as recorded.
 #include "engine/game_object.h"
 #include "engine/world.h"
-#include "results_app.h"
+#include "match_play.h"
 
 #include <gtest/gtest.h>
 
-using match_test::MatchApp;
+using testing_support::GameApp;
 using namespace results_test;
 
 namespace {
@@ -15,8 +15,8 @@ namespace {
 const std::string kField = "size=4,density=0.15,hints=on,seed=7,name=anna";
 
 TEST(MatchEnd, ANewFieldIsRecordedAtOnceWithTheMatchsFigures) {
-    MatchApp m;
-    ASSERT_TRUE(m.start(kField));
+    GameApp m;
+    ASSERT_TRUE(m.startQuickMatch(kField));
     lexidice::Cmgr& c = m.loadedCmgr();
     testing_support::runSeconds(m.app(), 2.5);
     makeError(m);
@@ -57,8 +57,8 @@ TEST(MatchEnd, ANewFieldIsRecordedAtOnceWithTheMatchsFigures) {
 }
 
 TEST(MatchEnd, TheSameFieldAsksAndKeepOrRewriteDecides) {
-    MatchApp m;
-    ASSERT_TRUE(m.start(kField));
+    GameApp m;
+    ASSERT_TRUE(m.startQuickMatch(kField));
     findAllWords(m);
     ASSERT_TRUE(runUntilLeft(m));
     const auto first = recordRows(m);
@@ -66,7 +66,7 @@ TEST(MatchEnd, TheSameFieldAsksAndKeepOrRewriteDecides) {
     ASSERT_EQ(first[0].at("est"), "1");
 
     // The same field again, lost by its error limit: keep the first record.
-    ASSERT_TRUE(m.start(kField + ",errors=1"));
+    ASSERT_TRUE(m.startQuickMatch(kField + ",errors=1"));
     makeError(m);
     lexidice::Cmgr* c = &m.loadedCmgr();
     ASSERT_TRUE(c->isModal);
@@ -76,7 +76,7 @@ TEST(MatchEnd, TheSameFieldAsksAndKeepOrRewriteDecides) {
     EXPECT_TRUE(c->mcr->moveLocked());
     testing_support::runSeconds(m.app(), 1);
     EXPECT_TRUE(c->isModal) << "the question waits for its answer";
-    click(m, "save_no_btn");
+    m.click("save_no_btn");
     testing_support::runFrames(m.app(), 2);
     EXPECT_FALSE(c->isModal);
     EXPECT_FALSE(c->isPlay) << "the match stays over";
@@ -85,10 +85,10 @@ TEST(MatchEnd, TheSameFieldAsksAndKeepOrRewriteDecides) {
     EXPECT_EQ(recordRows(m), first);
 
     // Once more, and rewrite: the lost match replaces the record.
-    ASSERT_TRUE(m.start(kField + ",errors=1"));
+    ASSERT_TRUE(m.startQuickMatch(kField + ",errors=1"));
     makeError(m);
     ASSERT_TRUE(m.loadedCmgr().isModal);
-    click(m, "save_ok_btn");
+    m.click("save_ok_btn");
     testing_support::runFrames(m.app(), 2);
     const auto rewritten = recordRows(m);
     ASSERT_EQ(rewritten.size(), 1u);
@@ -110,8 +110,8 @@ TEST(MatchEnd, LimitsAndEndStatesAsRecorded) {
         {"size=3,seed=6,minutes=2.5", "1", "-1", "2"},
     };
     for (const Case& k : cases) {
-        MatchApp m;
-        ASSERT_TRUE(m.start(std::string(k.settings) + ",density=0.15"));
+        GameApp m;
+        ASSERT_TRUE(m.startQuickMatch(std::string(k.settings) + ",density=0.15"));
         if (std::string(k.est) == "0") {
             makeError(m);
             makeError(m);
@@ -128,8 +128,8 @@ TEST(MatchEnd, LimitsAndEndStatesAsRecorded) {
 }
 
 TEST(MatchEnd, TimeUpEndsTheMatchLostAndRecordsTheLimit) {
-    MatchApp m;
-    ASSERT_TRUE(m.start("size=3,density=0.15,seed=3,minutes=0.05"));
+    GameApp m;
+    ASSERT_TRUE(m.startQuickMatch("size=3,density=0.15,seed=3,minutes=0.05"));
     lexidice::Cmgr& c = m.loadedCmgr();
     ASSERT_TRUE(m.runUntil([&] { return c.ended; }, 10));
     const auto rows = recordRows(m);

@@ -7,7 +7,7 @@
 #include "match/preview_picture.h"
 #include "match/state_file.h"
 #include "match/state_json.h"
-#include "results_app.h"
+#include "match_play.h"
 #include "setup/quick_match.h"
 #include "setup/sp_loader.h"
 
@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 
-using match_test::MatchApp;
+using testing_support::GameApp;
 using namespace results_test;
 
 namespace {
@@ -23,7 +23,7 @@ namespace {
 const std::string kField = "size=4,density=0.15,hints=on,seed=7,name=anna";
 
 /// Plays a little, leaves with the exit control and answers the dialog with `save`.
-void playAndLeave(MatchApp& m, bool save) {
+void playAndLeave(GameApp& m, bool save) {
     findWords(m, 2);
     makeError(m);
     testing_support::runSeconds(m.app(), 1.5);
@@ -34,7 +34,7 @@ void playAndLeave(MatchApp& m, bool save) {
     EXPECT_FALSE(c.tfld->gameObject().activeSelf());
     testing_support::runSeconds(m.app(), 1);
     EXPECT_TRUE(m.cmgr() != nullptr) << "the dialog waits for its answer";
-    click(m, save ? "save_ok_btn" : "save_no_btn");
+    m.click(save ? "save_ok_btn" : "save_no_btn");
     ASSERT_TRUE(runUntilLeft(m));
 }
 
@@ -44,8 +44,8 @@ nlohmann::json withoutClock(lexidice::GameState gs) {
 }
 
 TEST(SavedGame, LeavingDuringPlaySavesTheWholeMatchWithPreviewAndTurns) {
-    MatchApp m;
-    ASSERT_TRUE(m.start(kField));
+    GameApp m;
+    ASSERT_TRUE(m.startQuickMatch(kField));
     lexidice::Cmgr& c = m.loadedCmgr();
     playAndLeave(m, true);
     const auto files = savedGames(m);
@@ -76,13 +76,13 @@ TEST(SavedGame, LeavingDuringPlaySavesTheWholeMatchWithPreviewAndTurns) {
 }
 
 TEST(SavedGame, NoMeansNoFileAndAPausedMatchLeavesWithoutAsking) {
-    MatchApp m;
-    ASSERT_TRUE(m.start(kField));
+    GameApp m;
+    ASSERT_TRUE(m.startQuickMatch(kField));
     playAndLeave(m, false);
     EXPECT_TRUE(savedGames(m).empty());
     EXPECT_TRUE(m.app().log().contains("not save"));
 
-    ASSERT_TRUE(m.start(kField));
+    ASSERT_TRUE(m.startQuickMatch(kField));
     lexidice::Cmgr& c = m.loadedCmgr();
     c.play_pause();
     c.LoadMMenu();
@@ -92,14 +92,14 @@ TEST(SavedGame, NoMeansNoFileAndAPausedMatchLeavesWithoutAsking) {
 }
 
 TEST(SavedGame, ResumingRebuildsTheMatchAndSavingAgainLeavesOneFile) {
-    MatchApp m;
-    ASSERT_TRUE(m.start(kField));
+    GameApp m;
+    ASSERT_TRUE(m.startQuickMatch(kField));
     playAndLeave(m, true);
     const auto first = savedGames(m);
     ASSERT_EQ(first.size(), 1u);
     const lexidice::GameState saved = lexidice::readStateFile(first[0]);
 
-    ASSERT_TRUE(m.start("resume=" + first[0].string()));
+    ASSERT_TRUE(m.startQuickMatch("resume=" + first[0].string()));
     lexidice::Cmgr& c = m.loadedCmgr();
     EXPECT_EQ(withoutClock(c.gs), withoutClock(saved));
     EXPECT_EQ(m.text("ec"), "1");
@@ -128,7 +128,7 @@ TEST(SavedGame, ResumingRebuildsTheMatchAndSavingAgainLeavesOneFile) {
 
     c.LoadMMenu();
     ASSERT_TRUE(m.runUntil([&] { return c.isModal; }, 2));
-    click(m, "save_ok_btn");
+    m.click("save_ok_btn");
     ASSERT_TRUE(runUntilLeft(m));
     const auto second = savedGames(m);
     ASSERT_EQ(second.size(), 1u) << "one match, one file";
@@ -137,12 +137,12 @@ TEST(SavedGame, ResumingRebuildsTheMatchAndSavingAgainLeavesOneFile) {
 }
 
 TEST(SavedGame, AResumedGamePlayedToItsEndLosesItsFile) {
-    MatchApp m;
-    ASSERT_TRUE(m.start(kField));
+    GameApp m;
+    ASSERT_TRUE(m.startQuickMatch(kField));
     playAndLeave(m, true);
     const auto files = savedGames(m);
     ASSERT_EQ(files.size(), 1u);
-    ASSERT_TRUE(m.start("resume=" + files[0].string()));
+    ASSERT_TRUE(m.startQuickMatch("resume=" + files[0].string()));
     findAllWords(m);
     EXPECT_TRUE(m.loadedCmgr().isWin);
     EXPECT_TRUE(savedGames(m).empty());
@@ -150,10 +150,10 @@ TEST(SavedGame, AResumedGamePlayedToItsEndLosesItsFile) {
 }
 
 TEST(SavedGame, AnUnreadableFileIsKeptAndTheMatchGoesBackToTheMenu) {
-    MatchApp m;
+    GameApp m;
     const std::filesystem::path bad = m.app().dataDir() / "broken_savegame.bin";
     std::ofstream(bad) << "not a saved game";
-    EXPECT_FALSE(m.start("resume=" + bad.string(), 1));
+    EXPECT_FALSE(m.startQuickMatch("resume=" + bad.string(), 1));
     EXPECT_NE(m.text("load_bar_text").find("This saved game cannot be read."), std::string::npos);
     ASSERT_FALSE(m.app().services().notices().empty());
     EXPECT_TRUE(runUntilLeft(m, 5));

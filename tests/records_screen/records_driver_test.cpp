@@ -1,7 +1,6 @@
 // The records screen through the headless driver, as a player's script drives it: filter by a
 // player, sort, open the cards and turn one over, remove a player's single-player records and
 // go back to the menu.
-#include "headless_driver.h"
 #include "records_screen_fixture.h"
 
 using nlohmann::json;
@@ -10,18 +9,12 @@ namespace {
 
 class DriverRecords : public RecordsScreen {
 protected:
-    lexidice::HeadlessDriver driver{app, lexidice::driverHooks()};
-
-    json run(const std::string& line) {
-        json r = driver.execute(line);
-        EXPECT_TRUE(r.value("ok", false)) << line << " → " << r.dump();
-        return r;
-    }
-    json dump(const std::string& name) { return run(json{{"dump", name}}.dump())["object"]; }
+    json run(const std::string& line) { return game.run(line); }
+    json dump(const std::string& name) { return game.dump(name); }
     std::string text(const std::string& name) { return dump(name).value("text", ""); }
     /// The driver finds active objects only: a hidden one is a missing one.
     bool shown(const std::string& name) {
-        const json r = driver.execute(json{{"dump", name}}.dump());
+        const json r = game.tryRun(json{{"dump", name}}.dump());
         return r.value("ok", false) && r["object"].value("active", false);
     }
 };

@@ -1,28 +1,26 @@
-// A headless App with the game's components, the device bridge on "settings" and a records
-// database filled by the test, for the records screen's tests.
+// The game harness with the device bridge on "settings" and a records database filled by the
+// test, for the records screen's tests.
 #pragma once
 
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/screens.h"
 #include "engine/world.h"
-#include "game_setup.h"
+#include "game_app.h"
 #include "persistent/a_state.h"
 #include "persistent/android_caller.h"
 #include "records/achievement.h"
-#include "test_app.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
 class RecordsScreen : public ::testing::Test {
 protected:
-    testing_support::TempDir dir;
-    engine::App app{testing_support::testOptions(dir.path())};
+    testing_support::GameApp game;
+    engine::App& app = game.app();
     lexidice::AndroidCaller* ac = nullptr;
 
     void SetUp() override {
-        lexidice::registerGame(app);
         engine::GameObject& settings = app.world().create("settings");
         ac = &settings.addComponent<lexidice::AndroidCaller>();
         app.world().dontDestroyOnLoad(settings);

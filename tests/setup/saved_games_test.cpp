@@ -54,7 +54,7 @@ protected:
         run(R"({"frames": 15})");
     }
     float contentRight() {
-        engine::GameObject* c = app->world().find("Content");
+        engine::GameObject* c = app().world().find("Content");
         return c->getComponent<engine::RectTransform>()->anchorMax.x;
     }
 };
@@ -134,7 +134,7 @@ TEST_F(SavedGames, StartingWithAChosenGameResumesIt) {
     run(R"({"click": "im_1"})");
     run(R"({"click": "start_btn"})");
     run(R"({"frames": 20})");
-    EXPECT_EQ(app->screens().current(), "Scenes/wcube");
+    EXPECT_EQ(app().screens().current(), "Scenes/wcube");
     EXPECT_TRUE(spmgr().is_continue);
     EXPECT_EQ(spmgr().loaded_file, file(2).string());
     EXPECT_TRUE(std::filesystem::exists(file(2)));
@@ -146,13 +146,13 @@ TEST_F(SavedGames, WithNoGamesNothingIsShownAndStartDoesNothing) {
     EXPECT_FALSE(activeSelf("conditions_cap"));
     EXPECT_FALSE(activeSelf("found_cap"));
     // The highlight waits out of sight, left of the first slot.
-    engine::GameObject* frame = app->world().find("frame");
+    engine::GameObject* frame = app().world().find("frame");
     ASSERT_NE(frame, nullptr);
     EXPECT_FLOAT_EQ(frame->getComponent<engine::RectTransform>()->offsetMax().x, 0.0f);
     run(R"({"click": "del_btn"})"); // nothing chosen: nothing to delete
     run(R"({"click": "start_btn"})");
     run(R"({"frames": 10})");
-    EXPECT_EQ(app->screens().current(), "Scenes/spmenu");
+    EXPECT_EQ(app().screens().current(), "Scenes/spmenu");
 }
 
 TEST_F(SavedGames, DeletingTheOnlyGameHidesTheConditionsAndTheHighlight) {
@@ -168,7 +168,7 @@ TEST_F(SavedGames, DeletingTheOnlyGameHidesTheConditionsAndTheHighlight) {
     EXPECT_EQ(spmgr().loaded_file, "");
     run(R"({"click": "start_btn"})");
     run(R"({"frames": 10})");
-    EXPECT_EQ(app->screens().current(), "Scenes/spmenu");
+    EXPECT_EQ(app().screens().current(), "Scenes/spmenu");
 }
 
 TEST_F(SavedGames, AFileThatCannotBeReadKeepsItsEntryAndIsNeverDeleted) {
@@ -179,25 +179,25 @@ TEST_F(SavedGames, AFileThatCannotBeReadKeepsItsEntryAndIsNeverDeleted) {
     GameState other = savedMatch(6, false, false, -1, -1, 60, 0);
     other.preview = engine::rgb24WithLevels(std::vector<std::uint8_t>(10 * 10 * 3), 10, 10);
     save(4, other);
-    app->log().takeCaptured();
+    app().log().takeCaptured();
     openPanel();
     ASSERT_TRUE(exists("im_3"));
     EXPECT_EQ(dump("sg_1")["text"], "2024-05-02 10 00 00");
     EXPECT_TRUE(dump("im_1")["sprite"].is_null());
     EXPECT_TRUE(dump("im_2")["sprite"].is_null());
     EXPECT_TRUE(dump("im_3")["sprite"].is_null());
-    EXPECT_TRUE(app->log().contains("Warning: "));
-    EXPECT_TRUE(app->log().contains("is not a 320x216 picture"));
+    EXPECT_TRUE(app().log().contains("Warning: "));
+    EXPECT_TRUE(app().log().contains("is not a 320x216 picture"));
 
     // Choosing it moves the highlight but leaves nothing to resume.
     run(R"({"click": "im_1"})");
     EXPECT_EQ(spmgr().selection_save, 1);
     EXPECT_EQ(spmgr().loaded_file, "");
-    EXPECT_TRUE(app->log().contains(" Warning: "));
+    EXPECT_TRUE(app().log().contains(" Warning: "));
     EXPECT_EQ(dump("conditions_cap")["text"], "SAVEGAME CONDITIONS SIZE: 4X4");
     run(R"({"click": "start_btn"})");
     run(R"({"frames": 10})");
-    EXPECT_EQ(app->screens().current(), "Scenes/spmenu");
+    EXPECT_EQ(app().screens().current(), "Scenes/spmenu");
     EXPECT_TRUE(std::filesystem::exists(file(2)));
 
     run(R"({"click": "im_2"})");

@@ -37,7 +37,7 @@ TEST_F(SetupScreen, TogglesFlipHintsAndDiagonals) {
     run(R"({"click": "hint_tgl"})");
     EXPECT_TRUE(spmgr().allow_hints);
     EXPECT_EQ(dump("allowhints")["sprite"], "Sprites/GAMEL:14");
-    EXPECT_TRUE(app->log().contains("allow_hints: true"));
+    EXPECT_TRUE(app().log().contains("allow_hints: true"));
     run(R"({"click": "hint_tgl"})");
     EXPECT_FALSE(spmgr().allow_hints);
     EXPECT_EQ(dump("allowhints")["sprite"], "Sprites/GAMEL:9");
@@ -56,9 +56,9 @@ TEST_F(SetupScreen, TheNameIsKeptUpperCaseForTheNextVisit) {
     EXPECT_EQ(spmgr().pname, "ANNA");
     run(R"({"click": "back_btn"})");
     run(R"({"frames": 2})");
-    EXPECT_EQ(app->screens().current(), "Scenes/menu");
-    EXPECT_EQ(app->world().findIncludingInactive("spmgr"), nullptr);
-    app->shutdown();
+    EXPECT_EQ(app().screens().current(), "Scenes/menu");
+    EXPECT_EQ(app().world().findIncludingInactive("spmgr"), nullptr);
+    app().shutdown();
     open(); // a new run on the same data folder
     EXPECT_EQ(spmgr().pname, "ANNA");
     EXPECT_EQ(dump("Placeholder")["text"], "ANNA");
@@ -70,7 +70,7 @@ TEST_F(SetupScreen, StartLoadsTheMatchInTheBackgroundWithTheOptions) {
     run(R"({"click": "start_btn"})");
     EXPECT_TRUE(spmgr().isLoading);
     run(R"({"wait_for": "c3_3", "timeout": 10})");
-    EXPECT_EQ(app->screens().current(), "Scenes/wcube");
+    EXPECT_EQ(app().screens().current(), "Scenes/wcube");
     run(R"({"frames": 1})");
     lexidice::SPLoader& sp = spmgr();
     EXPECT_FALSE(sp.isLoading);

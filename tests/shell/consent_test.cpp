@@ -23,11 +23,11 @@ TEST(Consent, FirstStartIsNonPersonalisedUntilThePlayerSaysYes) {
     {
         Game game(dir.path());
         startAtMenu(game);
-        EXPECT_EQ(game.app.prefs().getInt("app_first_run"), 1);
+        EXPECT_EQ(game.app().prefs().getInt("app_first_run"), 1);
         EXPECT_EQ(game.npa(), "1");
         EXPECT_TRUE(game.dump("gdpr_btn")["active"]);
         ASSERT_NE(game.settings()->bv, nullptr);
-        EXPECT_FALSE(game.app.banner().visible) << "the banner stays hidden on the menu";
+        EXPECT_FALSE(game.app().banner().visible) << "the banner stays hidden on the menu";
 
         answer(game, "yes_btn");
         EXPECT_EQ(game.npa(), "0");
@@ -39,10 +39,10 @@ TEST(Consent, FirstStartIsNonPersonalisedUntilThePlayerSaysYes) {
         EXPECT_EQ(game.npa(), "0");
         game.run(R"({"click": "gdpr_btn"})");
         game.run(R"({"wait_for": "yes_btn", "timeout": 1})");
-        game.app.world().find("about")->getComponent<lexidice::About>()->consent(false);
+        game.app().world().find("about")->getComponent<lexidice::About>()->consent(false);
         EXPECT_EQ(game.npa(), "1");
-        EXPECT_NE(game.app.world().find("no"), nullptr) << "\"no\" stays shown";
-        EXPECT_EQ(game.app.prefs().getInt("personalized_ads", -1), 0);
+        EXPECT_NE(game.app().world().find("no"), nullptr) << "\"no\" stays shown";
+        EXPECT_EQ(game.app().prefs().getInt("personalized_ads", -1), 0);
     }
 }
 
@@ -51,17 +51,17 @@ TEST(Consent, TheBannerShowsOnceLoadedWhereAScreenAsks) {
     Game game(dir.path());
     startAtMenu(game);
     game.run(R"({"frames": 2})"); // the request answers a frame after it is made
-    lexidice::setBannerShown(game.app, true);
-    EXPECT_TRUE(game.app.banner().visible);
-    lexidice::setBannerShown(game.app, false);
-    EXPECT_FALSE(game.app.banner().visible);
+    lexidice::setBannerShown(game.app(), true);
+    EXPECT_TRUE(game.app().banner().visible);
+    lexidice::setBannerShown(game.app(), false);
+    EXPECT_FALSE(game.app().banner().visible);
 }
 
 TEST(Consent, ShowingTheBannerWithoutSettingsIsLogged) {
     testing_support::TempDir dir;
     Game game(dir.path());
-    lexidice::setBannerShown(game.app, true);
-    EXPECT_TRUE(game.app.log().contains("DREVAN ERROR no settings object"));
+    lexidice::setBannerShown(game.app(), true);
+    EXPECT_TRUE(game.app().log().contains("DREVAN ERROR no settings object"));
 }
 
 TEST(HelpPanels, ClosePanTogglesTheNamedPanelOnly) {
@@ -70,7 +70,7 @@ TEST(HelpPanels, ClosePanTogglesTheNamedPanelOnly) {
     startAtMenu(game);
     game.run(R"({"load": "Scenes/help"})");
     game.run(R"({"frames": 2})");
-    auto* about = game.app.world().find("about")->getComponent<lexidice::About>();
+    auto* about = game.app().world().find("about")->getComponent<lexidice::About>();
     ASSERT_NE(about, nullptr);
     auto dfpan = about->dfpan.lock();
     ASSERT_TRUE(dfpan);

@@ -25,7 +25,7 @@ protected:
     }
     int settingsObjects() {
         int n = 0;
-        for (engine::GameObject* o : game.app.world().all()) {
+        for (engine::GameObject* o : game.app().world().all()) {
             n += o->name() == "settings" ? 1 : 0;
         }
         return n;
@@ -46,7 +46,7 @@ TEST_F(MenuFlow, SwipesNameTheFrontFaceAndATapOpensItsScreen) {
     }
     game.run(R"({"tap": "menucube"})");
     game.run(R"({"frames": 3})");
-    EXPECT_EQ(game.app.screens().current(), "Scenes/spmenu");
+    EXPECT_EQ(game.app().screens().current(), "Scenes/spmenu");
 }
 
 TEST_F(MenuFlow, FirstStartMakesOneSettingsObjectAndLaterVisitsReuseIt) {
@@ -72,7 +72,7 @@ TEST_F(MenuFlow, FirstStartMakesOneSettingsObjectAndLaterVisitsReuseIt) {
     EXPECT_EQ(settingsObjects(), 1);
     EXPECT_EQ(game.settings(), st);
     EXPECT_TRUE(st->as_amb->isPlaying()) << "the menu restarts its music";
-    EXPECT_FALSE(game.app.banner().visible);
+    EXPECT_FALSE(game.app().banner().visible);
 }
 
 TEST_F(MenuFlow, IdleHaloPulsesButHoldsWhileTheDieTurns) {
@@ -91,18 +91,18 @@ TEST_F(MenuFlow, IdleHaloPulsesButHoldsWhileTheDieTurns) {
 }
 
 TEST_F(MenuFlow, ALobbyManagerLeftOverIsRemoved) {
-    game.app.world().dontDestroyOnLoad(game.app.world().create("LobbyManager"));
+    game.app().world().dontDestroyOnLoad(game.app().world().create("LobbyManager"));
     game.run(R"({"frames": 2})");
-    EXPECT_EQ(game.app.world().find("LobbyManager"), nullptr);
+    EXPECT_EQ(game.app().world().find("LobbyManager"), nullptr);
 }
 
 TEST(MenuQuality, TheMenuAppliesTheStoredQualityLevel) {
     testing_support::TempDir dir;
     Game game(dir.path());
-    game.app.prefs().setInt("gquality", 2);
+    game.app().prefs().setInt("gquality", 2);
     game.run(R"({"load": "Scenes/menu"})");
     game.run(R"({"frames": 2})");
-    EXPECT_EQ(game.app.services().qualityLevel(), 2);
+    EXPECT_EQ(game.app().services().qualityLevel(), 2);
 }
 
 } // namespace

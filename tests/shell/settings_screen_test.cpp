@@ -27,9 +27,9 @@ TEST_F(SettingsScreen, OpeningShowsTheDefaultsAndStoresNothing) {
     EXPECT_EQ(game.dump("dyn_am_im")["sprite"], "Sprites/dynamic:2");
     EXPECT_EQ(game.dump("dyn_fx_val")["text"], "50%");
     EXPECT_EQ(game.dump("dyn_fx_im")["sprite"], "Sprites/dynamic:3");
-    EXPECT_EQ(game.dump("quality_val")["text"], game.app.services().qualityNames()[5]);
+    EXPECT_EQ(game.dump("quality_val")["text"], game.app().services().qualityNames()[5]);
     for (const char* key : {"ambient_sound_level", "fx_sound_level", "gquality"}) {
-        EXPECT_FALSE(game.app.prefs().hasKey(key)) << key;
+        EXPECT_FALSE(game.app().prefs().hasKey(key)) << key;
     }
 }
 
@@ -38,22 +38,22 @@ TEST_F(SettingsScreen, MovingTheSlidersStoresTheLevels) {
     ASSERT_NE(st, nullptr);
     game.run(R"({"slider": ["asl", 0.999]})");
     game.run(R"({"slider": ["fsl", 0]})");
-    EXPECT_FLOAT_EQ(game.app.prefs().getFloat("ambient_sound_level"), 0.999f);
+    EXPECT_FLOAT_EQ(game.app().prefs().getFloat("ambient_sound_level"), 0.999f);
     EXPECT_FLOAT_EQ(st->as_amb->volume(), 0.999f);
     EXPECT_EQ(game.dump("dyn_am_val")["text"], "99%");
     EXPECT_EQ(game.dump("dyn_am_im")["sprite"], "Sprites/dynamic:4");
-    EXPECT_FLOAT_EQ(game.app.prefs().getFloat("fx_sound_level", 1.0f), 0.0f);
+    EXPECT_FLOAT_EQ(game.app().prefs().getFloat("fx_sound_level", 1.0f), 0.0f);
     EXPECT_FLOAT_EQ(st->as_fx->volume(), 0.0f);
     EXPECT_EQ(game.dump("dyn_fx_im")["sprite"], "Sprites/dynamic:0");
 
     game.run(R"({"slider": ["qsl", 2]})");
-    EXPECT_EQ(game.app.prefs().getInt("gquality"), 2);
-    EXPECT_EQ(game.dump("quality_val")["text"], game.app.services().qualityNames()[2]);
-    EXPECT_EQ(game.app.services().qualityLevel(), 5) << "the level takes effect at the menu";
+    EXPECT_EQ(game.app().prefs().getInt("gquality"), 2);
+    EXPECT_EQ(game.dump("quality_val")["text"], game.app().services().qualityNames()[2]);
+    EXPECT_EQ(game.app().services().qualityLevel(), 5) << "the level takes effect at the menu";
     game.run(R"({"click": "to_menu"})");
     game.run(R"({"wait_for": "menucube", "timeout": 1})");
     game.run(R"({"frames": 1})");
-    EXPECT_EQ(game.app.services().qualityLevel(), 2);
+    EXPECT_EQ(game.app().services().qualityLevel(), 2);
 }
 
 TEST(SettingsScreenAlone, WithoutTheSettingsObjectTheScreenStillOpens) {
@@ -62,7 +62,7 @@ TEST(SettingsScreenAlone, WithoutTheSettingsObjectTheScreenStillOpens) {
     game.run(R"({"load": "Scenes/settings"})");
     game.run(R"({"frames": 2})");
     game.run(R"({"slider": ["asl", 0.8]})");
-    EXPECT_FALSE(game.app.prefs().hasKey("ambient_sound_level"));
+    EXPECT_FALSE(game.app().prefs().hasKey("ambient_sound_level"));
 }
 
 } // namespace

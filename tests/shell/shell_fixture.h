@@ -1,36 +1,20 @@
-// A whole game on a headless App, driven by the headless driver's commands.
+// A whole game on the game harness, with the settings object's banner request at hand.
 #pragma once
 
-#include "engine/app.h"
 #include "engine/game_object.h"
-#include "game_setup.h"
-#include "headless_driver.h"
+#include "game_app.h"
 #include "persistent/settings.h"
-#include "test_app.h"
 
 #include <gtest/gtest.h>
-#include <memory>
 #include <string>
 
 namespace shell_testing {
 
-struct Game {
-    explicit Game(const std::filesystem::path& dir)
-        : app(testing_support::testOptions(dir)), driver(app, lexidice::driverHooks()) {
-        lexidice::registerGame(app);
-    }
-    ~Game() { app.shutdown(); }
+struct Game : testing_support::GameApp {
+    using GameApp::GameApp;
 
-    nlohmann::json run(const std::string& line) {
-        nlohmann::json r = driver.execute(line);
-        EXPECT_TRUE(r.value("ok", false)) << line << " -> " << r.dump();
-        return r;
-    }
-    nlohmann::json dump(const std::string& name) {
-        return run(R"({"dump": ")" + name + R"("})")["object"];
-    }
     lexidice::Settings* settings() {
-        engine::GameObject* o = app.world().find("settings");
+        engine::GameObject* o = app().world().find("settings");
         return o != nullptr ? o->getComponent<lexidice::Settings>() : nullptr;
     }
     /// The "npa" value of the settings object's last banner request.
@@ -38,9 +22,6 @@ struct Game {
         lexidice::Settings* st = settings();
         return st != nullptr ? st->r.extra("npa").value_or("absent") : "no settings";
     }
-
-    engine::App app;
-    lexidice::HeadlessDriver driver;
 };
 
 } // namespace shell_testing

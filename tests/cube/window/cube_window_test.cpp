@@ -1,8 +1,9 @@
 // The selection lights as the player sees them: three dice of a row tapped through the
 // headless driver's commands on the test field, drawn in a real (hidden) window.
 #include "../cube_fixture.h"
+#include "game_setup.h"
 #include "headless_driver.h"
-#include "window_backend.h"
+#include "render/window_backend.h"
 
 #include <filesystem>
 
@@ -17,11 +18,8 @@ TEST_F(CubeScreen, WindowShowsTheSelectionLights) {
     if (!window) {
         GTEST_SKIP() << "no display: " << error;
     }
-    lexidice::DriverHooks hooks;
-    hooks.screenPoint = [](engine::App& a, engine::GameObject& o) -> std::optional<glm::vec2> {
-        const glm::vec3 p = engine::Camera::main(a)->worldToScreenPoint(o.transform().position());
-        return glm::vec2(p.x, p.y);
-    };
+    // The game's hooks with the window's screenshot, as a windowed script run has them.
+    lexidice::DriverHooks hooks = lexidice::driverHooks();
     hooks.screenshot = [&](engine::App&, const std::string& file) {
         return window->screenshot(file);
     };

@@ -1,7 +1,6 @@
-#include "results_app.h"
+#include "match_play.h"
 
 #include "engine/game_object.h"
-#include "engine/ui/event_trigger.h"
 #include "engine/world.h"
 #include "persistent/a_state.h"
 #include "persistent/android_caller.h"
@@ -13,7 +12,7 @@ namespace results_test {
 
 namespace {
 
-void confirm(match_test::MatchApp& m, const lexidice::Path& p) {
+void confirm(testing_support::GameApp& m, const lexidice::Path& p) {
     lexidice::Cmgr& c = m.loadedCmgr();
     char16_t v = 0;
     m.runTask(c.wordConfirm(p.word.value_or(""), c.gs.me.value_or(""), p.x, p.y, v));
@@ -22,7 +21,7 @@ void confirm(match_test::MatchApp& m, const lexidice::Path& p) {
 
 } // namespace
 
-void findWords(match_test::MatchApp& m, std::size_t n) {
+void findWords(testing_support::GameApp& m, std::size_t n) {
     const std::vector<lexidice::Path> laid = m.loadedCmgr().gs.lst;
     for (std::size_t i = 0; i < n && i < laid.size(); ++i) {
         if (!laid[i].isExtra && !laid[i].isSeen) {
@@ -31,30 +30,22 @@ void findWords(match_test::MatchApp& m, std::size_t n) {
     }
 }
 
-void findAllWords(match_test::MatchApp& m) {
+void findAllWords(testing_support::GameApp& m) {
     findWords(m, m.loadedCmgr().gs.lst.size());
 }
 
-void makeError(match_test::MatchApp& m) {
+void makeError(testing_support::GameApp& m) {
     lexidice::Cmgr& c = m.loadedCmgr();
     char16_t v = 0;
     m.runTask(c.wordConfirm("QXZQ", c.gs.me.value_or(""), {0, 1, 2, 0}, {0, 0, 0, 0}, v));
     ASSERT_EQ(v, u'0');
 }
 
-void click(match_test::MatchApp& m, const std::string& name) {
-    engine::GameObject* o = m.app().world().findIncludingInactive(name);
-    ASSERT_NE(o, nullptr) << name;
-    auto* trigger = o->getComponent<engine::EventTrigger>();
-    ASSERT_NE(trigger, nullptr) << name;
-    EXPECT_TRUE(trigger->fire(engine::EventTriggerType::PointerClick)) << name;
-}
-
-bool runUntilLeft(match_test::MatchApp& m, double timeout) {
+bool runUntilLeft(testing_support::GameApp& m, double timeout) {
     return m.runUntil([&] { return m.cmgr() == nullptr; }, timeout);
 }
 
-std::vector<std::map<std::string, std::string>> recordRows(match_test::MatchApp& m) {
+std::vector<std::map<std::string, std::string>> recordRows(testing_support::GameApp& m) {
     static const char* columns[] = {"cs",  "sc",  "nm",  "sz",  "coe", "elm", "tim",
                                     "rul", "cpp", "pcn", "tlm", "dt",  "lng", "wst",
                                     "coh", "dir", "est", "wc",  "lc",  "xc"};
@@ -80,7 +71,7 @@ std::vector<std::map<std::string, std::string>> recordRows(match_test::MatchApp&
     return rows;
 }
 
-std::vector<std::filesystem::path> savedGames(match_test::MatchApp& m) {
+std::vector<std::filesystem::path> savedGames(testing_support::GameApp& m) {
     std::vector<std::filesystem::path> out;
     for (const auto& e : std::filesystem::directory_iterator(m.app().dataDir())) {
         const std::string name = e.path().filename().string();
