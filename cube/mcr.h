@@ -48,7 +48,7 @@ public:
     };
 
     // --- Face roles of the die last passed to chFace (shared scratch; call chFace first). ---
-    int fface = 0, bface = 0, lface = 0, rface = 0, tface = 0, dface = 0;
+    FaceRoles roles;
 
     // --- Selection. ---
     std::int16_t curlet = 0; ///< 0 while at most one die is selected, else the number selected

@@ -34,18 +34,12 @@ const StartTurn kStartTurns[7] = {
 } // namespace
 
 void Mcr::chFace(engine::GameObject& d) {
-    const FaceRoles r = faceRolesOf(d.transform().rotation());
-    fface = r.fface;
-    bface = r.bface;
-    lface = r.lface;
-    rface = r.rface;
-    tface = r.tface;
-    dface = r.dface;
+    roles = faceRolesOf(d.transform().rotation());
 }
 
 char Mcr::frontLetter(engine::GameObject& d) {
     chFace(d);
-    return faceLetter(d, fface);
+    return faceLetter(d, roles.fface);
 }
 
 void Mcr::applyBackLetterRule(engine::GameObject& d, Cell cell, bool vertical) {
@@ -56,7 +50,7 @@ void Mcr::applyBackLetterRule(engine::GameObject& d, Cell cell, bool vertical) {
     }
     chFace(d);
     (*gs->isBack)(cell.y, cell.x) =
-        applyBackLetterTurn(d, bface, (*gs->isBack)(cell.y, cell.x), vertical);
+        applyBackLetterTurn(d, roles.bface, (*gs->isBack)(cell.y, cell.x), vertical);
 }
 
 void Mcr::RandRot(int x, int y, int face) {
@@ -76,8 +70,8 @@ void Mcr::RandRot(int x, int y, int face) {
     applyBackLetterRule(*d, {x, y}, turn.vertical);
     // The axis letters are the ones of the initial pose, taken before the die moves.
     chFace(*d);
-    const int a = turn.vertical ? lface : tface;
-    const int b = turn.vertical ? rface : dface;
+    const int a = turn.vertical ? roles.lface : roles.tface;
+    const int b = turn.vertical ? roles.rface : roles.dface;
     const glm::vec3 axis = turn.vertical ? kWorldRight : kWorldUp;
     for (int letter : {a, b}) {
         if (engine::Transform* t = dieFace(*d, letter)) {

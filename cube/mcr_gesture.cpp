@@ -1,8 +1,9 @@
-// Turning a die under the finger: press detection with its hit bands, the gesture task that
-// tells a tap from a swipe and spins and snaps the die, the pressed die's pulse, and the
-// scrolling of the field from the small map's edges.
+// Turning a die under the finger: press detection with its hit bands, what the shared die
+// gesture does on a letter die (a tap traces it, a settled turn clears the trace and lights
+// the found words), the pressed die's pulse, and the scrolling of the field from the small
+// map's edges.
+#include "cube/die_gesture.h"
 #include "cube/die_parts.h"
-#include "cube/die_turns.h"
 #include "cube/mcr.h"
 #include "engine/app.h"
 #include "engine/scene/audio_backend.h"
@@ -12,8 +13,7 @@
 #include "engine/ui/ui_system.h"
 #include "match/cmgr.h"
 
-#include <cmath>
-#include <limits>
+#include <utility>
 
 namespace lexidice {
 
@@ -21,18 +21,9 @@ namespace {
 
 /// Collision layers 0 and 2: the dice, and objects kept out of the default ray casts.
 constexpr std::uint32_t kPickLayers = 5;
-/// Degrees of turn per unit of the pointer-delta axes.
+/// Degrees of turn per unit of the pointer-delta axes: a letter die turns a little slower
+/// under the finger than the menu die.
 constexpr float kDragDegrees = 6.0f;
-/// How fast a spinning die slows, pixels per second per second.
-constexpr float kSpinBrake = 700.0f;
-
-const glm::vec3 kWorldRight{1, 0, 0};
-const glm::vec3 kWorldUp{0, 1, 0};
-
-bool alive(const engine::WeakObject& weak) {
-    auto o = weak.lock();
-    return o && !o->destroyed();
-}
 
 } // namespace
 
@@ -77,86 +68,26 @@ bool Mcr::detectPress() {
 engine::Task Mcr::Rotate(engine::WeakObject weak) {
     const std::uint64_t gesture = ++gesture_;
     startTask(zoomInOut(weak, gesture));
-    engine::App& application = app();
-    const engine::Input& in = application.input();
-    begtime = application.clock().unscaledTime();
-    startcoord = in.pointer();
-
-    // The gesture keeps the roles of the press: a chFace made elsewhere meanwhile must not
-    // change which letters it moves.
-    engine::GameObject& d0 = *weak.lock();
-    const int axisA = isHor ? dface : lface;
-    const int axisB = isHor ? tface : rface;
-    engine::Transform& body = d0.transform();
-    engine::Transform* letterA = dieFace(d0, axisA);
-    engine::Transform* letterB = dieFace(d0, axisB);
-    const glm::quat pose = body.localRotation();
-    const glm::quat poseA = letterA != nullptr ? letterA->localRotation() : glm::quat();
-    const glm::quat poseB = letterB != nullptr ? letterB->localRotation() : glm::quat();
-    const glm::vec3 axis = isHor ? kWorldUp : kWorldRight;
-
-    // The press step runs inside the fixed step: the pointer's movement of that frame came
-    // before the finger went down and does not turn the die.
-    bool pressStep = true;
-    while (in.held()) {
-        if (isMove) {
-            // A zoom or a modal panel took over; its end releases the cube.
-            co_return;
-        }
-        if (!pressStep) {
-            const float degrees =
-                isHor ? -kDragDegrees * in.axis("Mouse X") : kDragDegrees * in.axis("Mouse Y");
-            turnDie(body, letterA, letterB, axis, degrees);
-        }
-        pressStep = false;
-        co_await engine::NextFrame{};
-        if (!alive(weak)) {
-            isRot = false;
-            co_return;
-        }
-    }
-
-    const auto elapsed = static_cast<float>(application.clock().unscaledTime() - begtime);
-    const SwipeRelease swipe = measureSwipe(startcoord, in.pointer(), isHor, elapsed, dir);
-    dir = swipe.dir;
-    float speed = swipe.speed;
-
-    const Release kind = classifyRelease(elapsed, speed);
-    if (kind == Release::Tap) {
+    DieGesture g;
+    g.die = weak;
+    g.roles = roles;
+    g.horizontal = isHor;
+    g.dragDegrees = kDragDegrees;
+    g.active = &isRot;
+    g.pressTime = &begtime;
+    g.pressPoint = &startcoord;
+    g.lastDir = &dir;
+    // A zoom or a modal panel took over; its end releases the cube.
+    g.interrupted = [this] { return isMove; };
+    g.onTap = [this](engine::GameObject& d) {
         playClick();
-        body.setLocalRotation(pose);
-        if (letterA != nullptr) {
-            letterA->setLocalRotation(poseA);
-        }
-        if (letterB != nullptr) {
-            letterB->setLocalRotation(poseB);
-        }
-        tapDie(d0);
-        isRot = false;
-        co_return;
-    }
-    if (kind == Release::Spin) {
-        float spin = 5.0f * elapsed;
-        while (spin > 0.0f) {
-            const auto dt = static_cast<float>(application.clock().deltaTime());
-            spin -= 2.0f * dt;
-            // Not held at zero: once the speed falls below it the die turns back a little.
-            speed -= kSpinBrake * dt;
-            const float a = dt * speed;
-            turnDie(body, letterA, letterB, axis, isHor ? -a * dir.x : a * dir.y);
-            co_await engine::NextFrame{};
-            if (!alive(weak)) {
-                isRot = false;
-                co_return;
-            }
-        }
-    }
-    snapToQuarter(&body);
-    snapToQuarter(letterA);
-    snapToQuarter(letterB);
-    wDeselect();
-    LightItUp();
-    isRot = false;
+        tapDie(d);
+    };
+    g.onSnapped = [this](engine::GameObject&) {
+        wDeselect();
+        LightItUp();
+    };
+    co_await runDieGesture(std::move(g));
 }
 
 engine::Task Mcr::zoomInOut(engine::WeakObject weak, std::uint64_t gesture) {

@@ -133,7 +133,7 @@ bool Menurot::detectPress() {
     tcur = d.weak();
     isHor = !isVerticalBand(d.transform().position().y, y);
     chFace(d);
-    isBack = applyBackLetterTurn(d, bface, isBack, !isHor);
+    isBack = applyBackLetterTurn(d, roles.bface, isBack, !isHor);
     startTask(Rotate(d.weak()));
     return true;
 }
@@ -165,13 +165,7 @@ void Menurot::animateIdle() {
 }
 
 void Menurot::chFace(engine::GameObject& die) {
-    const FaceRoles r = faceRolesOf(die.transform().rotation());
-    fface = r.fface;
-    bface = r.bface;
-    lface = r.lface;
-    rface = r.rface;
-    tface = r.tface;
-    dface = r.dface;
+    roles = faceRolesOf(die.transform().rotation());
 }
 
 void Menurot::show_privacy() {

@@ -8,6 +8,7 @@
 // in tasks stepped once per frame. The menu die must be the only pickable object.
 #pragma once
 
+#include "cube/face_roles.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
 
@@ -29,10 +30,10 @@ public:
 
     Menurot();
 
-    bool isRot = false;  ///< a gesture is running
-    bool isHor = false;  ///< the gesture turns about the vertical axis
-    bool isBack = false; ///< the back-letter flag of the menu die
-    int bface = 0, lface = 0, rface = 0, tface = 0, dface = 0, fface = 0;
+    bool isRot = false;      ///< a gesture is running
+    bool isHor = false;      ///< the gesture turns about the vertical axis
+    bool isBack = false;     ///< the back-letter flag of the menu die
+    FaceRoles roles;         ///< of the die last passed to chFace
     engine::WeakObject tcur; ///< the object the press hit
     float y = 0.0f;          ///< world height of the pressed point
     float x = 0.0f;          ///< world horizontal position of the pressed point

@@ -1,121 +1,50 @@
-// The menu die under the finger: the gesture task that follows the pointer, tells a tap
-// (open the face's screen) from a swipe (spin, snap, new caption), and the task that hides
-// the caption and pulses the die while it turns.
-#include "cube/die_parts.h"
-#include "cube/die_rules.h"
-#include "cube/die_turns.h"
+// The menu die under the finger: what the shared die gesture does on it (a tap opens the
+// front face's screen, a settled turn names the new front face), and the task that hides the
+// caption and pulses the die while it turns.
+#include "cube/die_gesture.h"
 #include "cube/menu_faces.h"
 #include "cube/menurot.h"
 #include "engine/app.h"
 #include "engine/screens.h"
 
 #include <algorithm>
-#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace lexidice {
 
 namespace {
 
-/// Degrees of turn per unit of the pointer-delta axes.
+/// Degrees of turn per unit of the pointer-delta axes: the menu die turns a little faster under
+/// the finger than a letter die.
 constexpr float kDragDegrees = 7.0f;
-/// How fast a spinning die slows, pixels per second per second.
-constexpr float kSpinBrake = 700.0f;
-
-const glm::vec3 kWorldRight{1, 0, 0};
-const glm::vec3 kWorldUp{0, 1, 0};
-
-bool alive(const engine::WeakObject& weak) {
-    auto o = weak.lock();
-    return o && !o->destroyed();
-}
-
-void restore(engine::Transform* t, const glm::quat& pose) {
-    if (t != nullptr) {
-        t->setLocalRotation(pose);
-    }
-}
-
-glm::quat poseOf(const engine::Transform* t) {
-    return t != nullptr ? t->localRotation() : glm::quat();
-}
 
 } // namespace
 
 engine::Task Menurot::Rotate(engine::WeakObject weak) {
-    engine::App& application = app();
-    const engine::Input& in = application.input();
-    begtime = application.clock().unscaledTime();
-    startcoord = in.pointer();
-
-    // The pick ray's object is spun and snapped; the die that carries this component
-    // follows the finger. The screen makes them one and the same.
-    engine::GameObject& hit = *weak.lock();
-    engine::Transform& body = hit.transform();
-    engine::Transform& follower = MC != nullptr ? *MC : transform();
-    const int front = fface;
-    engine::Transform* letterA = dieFace(hit, isHor ? dface : lface);
-    engine::Transform* letterB = dieFace(hit, isHor ? tface : rface);
-    const glm::quat pose = follower.localRotation();
-    const glm::quat poseA = poseOf(letterA);
-    const glm::quat poseB = poseOf(letterB);
-    const glm::vec3 axis = isHor ? kWorldUp : kWorldRight;
-
-    // The press step runs inside the fixed step: the pointer's movement of that frame came
-    // before the finger went down and does not turn the die.
-    bool pressStep = true;
-    while (in.held()) {
-        if (!pressStep) {
-            const float degrees =
-                isHor ? -kDragDegrees * in.axis("Mouse X") : kDragDegrees * in.axis("Mouse Y");
-            turnDie(follower, letterA, letterB, axis, degrees);
-        }
-        pressStep = false;
-        co_await engine::NextFrame{};
-        if (!alive(weak)) {
-            isRot = false;
-            co_return;
-        }
-    }
-
-    const auto elapsed = static_cast<float>(application.clock().unscaledTime() - begtime);
-    const SwipeRelease swipe = measureSwipe(startcoord, in.pointer(), isHor, elapsed, dir);
-    dir = swipe.dir;
-    float speed = swipe.speed;
-
-    const Release kind = classifyRelease(elapsed, speed);
-    if (kind == Release::Tap) {
-        restore(&follower, pose);
-        restore(letterA, poseA);
-        restore(letterB, poseB);
-        speed = 0.0f;
+    DieGesture g;
+    g.die = weak;
+    // The pick ray's object is spun and snapped; the die that carries this component follows
+    // the finger. The screen makes them one and the same.
+    g.follower = MC != nullptr ? MC : &transform();
+    g.roles = roles;
+    g.horizontal = isHor;
+    g.dragDegrees = kDragDegrees;
+    g.active = &isRot;
+    g.pressTime = &begtime;
+    g.pressPoint = &startcoord;
+    g.lastDir = &dir;
+    g.onTap = [this, front = roles.fface](engine::GameObject&) {
         if (const std::optional<MenuFace> face = menuFace(front)) {
-            application.screens().load(std::string(face->screen));
+            app().screens().load(std::string(face->screen));
         }
-        isRot = false;
-        co_return;
-    }
-    if (kind == Release::Spin) {
-        float spin = 5.0f * elapsed;
-        while (spin > 0.0f && isRot) {
-            const auto dt = static_cast<float>(application.clock().deltaTime());
-            spin -= 2.0f * dt;
-            // Not held at zero: once the speed falls below it the die turns back a little.
-            speed -= kSpinBrake * dt;
-            const float a = dt * speed;
-            turnDie(body, letterA, letterB, axis, isHor ? -a * dir.x : a * dir.y);
-            co_await engine::NextFrame{};
-            if (!alive(weak)) {
-                isRot = false;
-                co_return;
-            }
-        }
-    }
-    snapToQuarter(&body);
-    snapToQuarter(letterA);
-    snapToQuarter(letterB);
-    isRot = false;
-    chFace(hit);
-    showCaption(fface);
+    };
+    g.onSnapped = [this](engine::GameObject& die) {
+        chFace(die);
+        showCaption(roles.fface);
+    };
+    co_await runDieGesture(std::move(g));
 }
 
 engine::Task Menurot::mcRot(std::uint64_t gesture) {

@@ -12,7 +12,7 @@ TEST_F(CubeScreen, InitialPoseShowsFace2WithEveryLetterSetUp) {
     EXPECT_EQ(rolesOf(0, 0), (FaceRoles{2, 4, 5, 6, 1, 3}));
     EXPECT_EQ(front(1, 0), 'E');
     EXPECT_EQ(front(3, 3), 'E');
-    EXPECT_EQ(mcr->fface, 2);
+    EXPECT_EQ(mcr->roles.fface, 2);
     // The front letter is drawn upright facing the player.
     EXPECT_TRUE(sameRotation(lexidice::dieFace(die(0, 0), 2)->rotation(), kUpright));
 }

@@ -102,6 +102,43 @@ TEST_F(Gesture, LongPressSnapsAtOnceToTheNearestQuarterTurn) {
     EXPECT_TRUE(mcr->pos_x.empty());
 }
 
+TEST_F(Gesture, AHeldDragTurnsTheDieSixDegreesPerPointerUnitAndALongPressSnapsBack) {
+    // The menu die turns 7° per unit: a letter die's own rate must survive sharing the gesture
+    // with it. 30 px is three pointer units.
+    struct Case {
+        const char* what;
+        float up;
+        glm::vec2 move;
+        glm::vec3 axis;
+        float degrees;
+    };
+    const Case cases[] = {
+        {"horizontal", 0.0f, {30, 0}, {0, 1, 0}, -18.0f},
+        {"vertical", 1.0f, {0, 30}, {1, 0, 0}, 18.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Transform& body = die(2, 1).transform();
+        const glm::quat before = body.rotation();
+        const glm::vec2 p = onFront(2, 1, c.up);
+        hover(p);
+        app.input().setPointer(p, true);
+        frames(1);
+        for (int i = 1; i <= 6; ++i) {
+            app.input().setPointer(p + c.move * (static_cast<float>(i) / 6.0f), true);
+            frames(1);
+        }
+        const glm::quat turned = glm::angleAxis(glm::radians(c.degrees), c.axis) * before;
+        EXPECT_TRUE(sameRotation(body.rotation(), turned));
+        frames(80);
+        app.input().setPointer(p + c.move, false); // after 1.45 s: no spin
+        frames(1);
+        EXPECT_FALSE(mcr->isRot);
+        EXPECT_TRUE(sameRotation(body.rotation(), before));
+        EXPECT_TRUE(mcr->pos_x.empty());
+    }
+}
+
 TEST_F(Gesture, ZoomDuringAGestureEndsItWithoutSnapAndFreezesTheCube) {
     const glm::vec2 p = centreOf(0, 1);
     hover(p);

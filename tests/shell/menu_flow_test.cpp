@@ -1,9 +1,13 @@
 // The menu die through the driver: the caption after each snap, a tap opening the front
 // face's screen, and the settings object made once.
 #include "engine/scene/audio_source.h"
+#include "engine/scene/camera.h"
 #include "engine/screens.h"
 #include "engine/services.h"
 #include "shell_fixture.h"
+
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 using shell_testing::Game;
 
@@ -88,6 +92,45 @@ TEST_F(MenuFlow, IdleHaloPulsesButHoldsWhileTheDieTurns) {
     game.run(R"({"frames": 10})");
     EXPECT_EQ(haloRange(), held);
     game.run(R"({"pointer": [640, 360, false]})");
+}
+
+TEST_F(MenuFlow, AHeldDragTurnsTheDieSevenDegreesPerPointerUnitAndALongPressSnapsBack) {
+    // The letter dice turn 6° per unit: the menu die's own rate must survive sharing the
+    // gesture with them. 20 px is two pointer units.
+    struct Case {
+        const char* what;
+        float up; // where the press lands, world units above the die's centre
+        glm::vec2 move;
+        glm::vec3 axis;
+        float degrees;
+    };
+    const Case cases[] = {
+        {"horizontal", 0.0f, {20, 0}, {0, 1, 0}, -14.0f},
+        {"vertical", 1.0f, {0, 20}, {1, 0, 0}, 14.0f},
+    };
+    engine::Transform& die = game.app.world().find("menucube")->transform();
+    const auto pointer = [this](const glm::vec2& p, bool held) {
+        game.app.input().setPointer(p, held);
+        game.run(R"({"frames": 1})");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const glm::quat before = die.rotation();
+        const glm::vec3 at = engine::Camera::main(game.app)->worldToScreenPoint(
+            die.position() + glm::vec3(0, c.up, 0));
+        const glm::vec2 p{at.x, at.y};
+        pointer(p, false);
+        pointer(p, true);
+        for (int i = 1; i <= 4; ++i) {
+            pointer(p + c.move * (static_cast<float>(i) / 4.0f), true);
+        }
+        const glm::quat turned = glm::angleAxis(glm::radians(c.degrees), c.axis) * before;
+        EXPECT_LT(std::abs(std::abs(glm::dot(die.rotation(), turned)) - 1.0f), 1e-4f);
+        game.run(R"({"frames": 80})");
+        pointer(p + c.move, false); // after 1.4 s: no spin, the nearest quarter turn
+        EXPECT_LT(std::abs(std::abs(glm::dot(die.rotation(), before)) - 1.0f), 1e-4f);
+        EXPECT_EQ(caption(), "SINGLEPLAYER");
+    }
 }
 
 TEST_F(MenuFlow, ALobbyManagerLeftOverIsRemoved) {
