@@ -108,16 +108,16 @@ TEST_F(MenuFlow, AHeldDragTurnsTheDieSevenDegreesPerPointerUnitAndALongPressSnap
         {"horizontal", 0.0f, {20, 0}, {0, 1, 0}, -14.0f},
         {"vertical", 1.0f, {0, 20}, {1, 0, 0}, 14.0f},
     };
-    engine::Transform& die = game.app.world().find("menucube")->transform();
+    engine::Transform& die = game.app().world().find("menucube")->transform();
     const auto pointer = [this](const glm::vec2& p, bool held) {
-        game.app.input().setPointer(p, held);
+        game.app().input().setPointer(p, held);
         game.run(R"({"frames": 1})");
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const glm::quat before = die.rotation();
-        const glm::vec3 at = engine::Camera::main(game.app)->worldToScreenPoint(
-            die.position() + glm::vec3(0, c.up, 0));
+        const glm::vec3 at = engine::Camera::main(game.app())
+                                 ->worldToScreenPoint(die.position() + glm::vec3(0, c.up, 0));
         const glm::vec2 p{at.x, at.y};
         pointer(p, false);
         pointer(p, true);
