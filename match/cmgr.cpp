@@ -45,8 +45,8 @@ Cmgr::Cmgr() : b(dictKey()) {
     // A held zoom control repeats its step at every fixed step until released (zoomEnd).
     expose("zoomHold", [](engine::Component& self, const nlohmann::json& args) {
         auto& c = static_cast<Cmgr&>(self);
-        c.zoomHeld = !args.empty() && args[0].is_boolean() && args[0].get<bool>() ? 1 : -1;
-        c.zoom(c.zoomHeld > 0);
+        c.run.zoomHeld = !args.empty() && args[0].is_boolean() && args[0].get<bool>() ? 1 : -1;
+        c.zoom(c.run.zoomHeld > 0);
     });
     // The save dialog's buttons and the rewrite question: [true] or [false].
     expose("save_dlg", [](engine::Component& self, const nlohmann::json& args) {
@@ -101,8 +101,8 @@ void Cmgr::fixedUpdate() {
     if (gs.allow_hints) {
         animateHint();
     }
-    if (zoomHeld != 0) {
-        zoom(zoomHeld > 0);
+    if (run.zoomHeld != 0) {
+        zoom(run.zoomHeld > 0);
     }
 }
 

@@ -52,6 +52,35 @@ struct FieldGenRun {
     int facesCutShort = 0; ///< faces left when their line budget ran out
 };
 
+/// The match controller's own state beyond the fields its screen and peers know: the random
+/// source and its seed, the field generator's run, and how far loading, judging and leaving
+/// have got.
+struct MatchRun {
+    MatchRng rng;
+    std::uint64_t seed = 0;
+    FieldGenRun gen;
+    /// The dictionary could not be installed or opened, or stopped answering.
+    bool dictFailed = false;
+    /// A confirmed word waits for the dictionary; further confirms are ignored.
+    bool judging = false;
+    /// The match has ended (won, lost or left); play does not resume.
+    bool ended = false;
+    /// The way out to the menu has begun.
+    bool leaving = false;
+    /// Seconds (real time) a dictionary request may take before it counts as failed.
+    double dictTimeout = 20.0;
+    /// A zoom control is held: +1 in, −1 out, 0 none.
+    int zoomHeld = 0;
+    /// Game time at which the field became ready; negative before.
+    double loadedAt = -1.0;
+    /// The saved game this match was resumed from; empty for a new match.
+    std::string resumedFrom;
+    /// The file the last save wrote; empty before.
+    std::string savedFile;
+    /// The place written into the last record (1 in single player).
+    std::int32_t lastPosition = 0;
+};
+
 /// How the search for a word on one line ended.
 enum class SearchOutcome { Laid, NoWord, Failed };
 
@@ -187,31 +216,8 @@ public:
     /// The dictionary's cipher key. Never shown, logged or stored elsewhere.
     std::array<std::uint8_t, 32> b{};
 
-    // Beyond the data above: the match's random source and its seed, and the loading and
-    // judging state.
-    MatchRng rng;
-    std::uint64_t seed = 0;
-    FieldGenRun gen;
-    /// The dictionary could not be installed or opened, or stopped answering.
-    bool dictFailed = false;
-    /// A confirmed word waits for the dictionary; further confirms are ignored.
-    bool judging = false;
-    /// The match has ended (won, lost or left); play does not resume.
-    bool ended = false;
-    /// The way out to the menu has begun.
-    bool leaving = false;
-    /// Seconds (real time) a dictionary request may take before it counts as failed.
-    double dictTimeout = 20.0;
-    /// A zoom control is held: +1 in, −1 out, 0 none.
-    int zoomHeld = 0;
-    /// Game time at which the field became ready; negative before.
-    double loadedAt = -1.0;
-    /// The saved game this match was resumed from; empty for a new match.
-    std::string resumedFrom;
-    /// The file the last save wrote; empty before.
-    std::string savedFile;
-    /// The place written into the last record (1 in single player).
-    std::int32_t lastPosition = 0;
+    /// The controller's own state beyond the fields above.
+    MatchRun run;
 
 private:
     void startUp();

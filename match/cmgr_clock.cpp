@@ -87,7 +87,7 @@ engine::Task Cmgr::gtime(double save_time) {
 }
 
 void Cmgr::play_pause() {
-    if (!loaded || ended) {
+    if (!loaded || run.ended) {
         return;
     }
     engine::GameObject* play = object("play");
@@ -208,15 +208,15 @@ engine::Task Cmgr::endg() {
     }
     viewCentrify();
     closeDictionary();
-    leaving = true;
+    run.leaving = true;
     startTask(LMMenu());
 }
 
 void Cmgr::LoadMMenu() {
-    if (leaving) {
+    if (run.leaving) {
         return;
     }
-    leaving = true;
+    run.leaving = true;
     startTask(save_or_not());
 }
 

@@ -76,50 +76,50 @@ void Cmgr::facelet(int x, int y, int face, char16_t let) {
 engine::Task Cmgr::Fillfield() {
     startTask(LoadWordSet());
     while (!memdb) {
-        if (dictFailed) {
+        if (run.dictFailed) {
             co_return;
         }
         co_await engine::Seconds{0.5};
     }
-    gen = FieldGenRun{};
+    run.gen = FieldGenRun{};
     gs.isHintable = true;
     if (const auto* sp = loader != nullptr ? loader->getComponent<MatchOptions>() : nullptr) {
-        gen.density = sp->density;
+        run.gen.density = sp->density;
     }
-    app().log().info("Density " + std::to_string(gen.density));
+    app().log().info("Density " + std::to_string(run.gen.density));
     const int n = gs.sz;
     const auto cells = static_cast<float>(n * n);
-    while (static_cast<float>(gen.ac_length) / cells < gen.density) {
-        gen.pos_x = rng.range(0, n - 1);
-        gen.pos_y = rng.range(0, n - 1);
+    while (static_cast<float>(run.gen.ac_length) / cells < run.gen.density) {
+        run.gen.pos_x = run.rng.range(0, n - 1);
+        run.gen.pos_y = run.rng.range(0, n - 1);
         int k = 0;
         if (gs.dir == kDirDiagonal) {
-            k = rng.range(0, 7);
+            k = run.rng.range(0, 7);
         } else if (gs.dir == kDirStraight) {
-            k = rng.range(0, 3);
+            k = run.rng.range(0, 3);
         } else {
             app().log().error("KOLTEN Error " + std::to_string(gs.dir));
             co_return;
         }
         const LineStep d = lineDirection(k);
-        gen.dir_x = d.dx;
-        gen.dir_y = d.dy;
-        gen.certain = 0;
-        gen.q.clear();
-        for (gen.i = 0; gen.i < max_word_size; ++gen.i) {
-            if (gen.certain == kMostLettersOnLine) {
+        run.gen.dir_x = d.dx;
+        run.gen.dir_y = d.dy;
+        run.gen.certain = 0;
+        run.gen.q.clear();
+        for (run.gen.i = 0; run.gen.i < max_word_size; ++run.gen.i) {
+            if (run.gen.certain == kMostLettersOnLine) {
                 break;
             }
-            const char16_t cell =
-                (*gs.sym)(wrapCoord(gen.pos_x + gen.i * gen.dir_x, n),
-                          wrapCoord(gen.pos_y + gen.i * gen.dir_y, n), gen.curface - 1);
+            const char16_t cell = (*gs.sym)(wrapCoord(run.gen.pos_x + run.gen.i * run.gen.dir_x, n),
+                                            wrapCoord(run.gen.pos_y + run.gen.i * run.gen.dir_y, n),
+                                            run.gen.curface - 1);
             if (cell == u'_') {
-                gen.q += gen.certain > 0 ? "_" : "%";
+                run.gen.q += run.gen.certain > 0 ? "_" : "%";
             } else {
-                gen.q += static_cast<char>(cell);
-                ++gen.certain;
+                run.gen.q += static_cast<char>(cell);
+                ++run.gen.certain;
             }
-            if (gen.i == max_word_size - 1 && max_word_size >= kShortestPattern) {
+            if (run.gen.i == max_word_size - 1 && max_word_size >= kShortestPattern) {
                 SearchOutcome outcome = SearchOutcome::NoWord;
                 co_await searchLine(outcome);
                 if (outcome == SearchOutcome::Failed) {
@@ -140,21 +140,22 @@ engine::Task Cmgr::Fillfield() {
     getStat();
     loaded = true;
     isPlay = true;
-    loadedAt = app().clock().time();
+    run.loadedAt = app().clock().time();
     app().log().info("Field ready: " + std::to_string(gs.lst.size()) + " words, " +
-                     std::to_string(gen.searches) + " searches, seed " + std::to_string(seed));
+                     std::to_string(run.gen.searches) + " searches, seed " +
+                     std::to_string(run.seed));
     startTask(gtime(0));
     gs.md5 = checksum(gs.lst);
 }
 
 engine::Task Cmgr::searchLine(SearchOutcome& outcome) {
     outcome = SearchOutcome::NoWord;
-    const std::string sql = "SELECT word from WORDS where (word like '" + gen.q +
+    const std::string sql = "SELECT word from WORDS where (word like '" + run.gen.q +
                             "' and (length(word) <=" + std::to_string(max_word_size) +
                             ")) order by random()";
     const std::string key = ac->rawquery(memdb, sql);
-    ++gen.searches;
-    gen.isPasted = false;
+    ++run.gen.searches;
+    run.gen.isPasted = false;
     bool answered = false;
     co_await engine::Seconds{0.1};
     co_await awaitAnswer(key, 0.1, answered);
@@ -201,40 +202,40 @@ engine::Task Cmgr::searchLine(SearchOutcome& outcome) {
 
 bool Cmgr::layWord(const std::string& candidate) {
     const int n = gs.sz;
-    const int face = gen.curface - 1;
+    const int face = run.gen.curface - 1;
     auto& sym = *gs.sym;
     // A line comes back to its start after n steps, so n starts are all there are.
     for (int shift = 0; shift < n; ++shift) {
         bool fits = true;
         for (std::size_t c = 0; c < candidate.size() && fits; ++c) {
             const int step = static_cast<int>(c);
-            const char16_t cell = sym(wrapCoord(gen.pos_x + step * gen.dir_x, n),
-                                      wrapCoord(gen.pos_y + step * gen.dir_y, n), face);
+            const char16_t cell = sym(wrapCoord(run.gen.pos_x + step * run.gen.dir_x, n),
+                                      wrapCoord(run.gen.pos_y + step * run.gen.dir_y, n), face);
             fits = cell == u'_' || cell == static_cast<char16_t>(candidate[c]);
         }
         if (fits) {
             Path path(static_cast<int>(candidate.size()));
             for (std::size_t c = 0; c < candidate.size(); ++c) {
                 const int step = static_cast<int>(c);
-                const int x = wrapCoord(gen.pos_x + step * gen.dir_x, n);
-                const int y = wrapCoord(gen.pos_y + step * gen.dir_y, n);
+                const int x = wrapCoord(run.gen.pos_x + step * run.gen.dir_x, n);
+                const int y = wrapCoord(run.gen.pos_y + step * run.gen.dir_y, n);
                 sym(x, y, face) = static_cast<char16_t>(candidate[c]);
                 path.Add(x, y);
-                facelet(x, y, gen.curface, static_cast<char16_t>(candidate[c]));
+                facelet(x, y, run.gen.curface, static_cast<char16_t>(candidate[c]));
             }
-            gen.isPasted = true;
-            gen.ac_length += static_cast<std::int32_t>(candidate.size());
+            run.gen.isPasted = true;
+            run.gen.ac_length += static_cast<std::int32_t>(candidate.size());
             path.word = candidate;
             path.isSeen = false;
-            path.face = gen.curface;
+            path.face = run.gen.curface;
             path.isExtra = false;
             gs.lst.push_back(std::move(path));
             max_word_size = n;
             return true;
         }
-        gen.pos_x = stepStart(gen.pos_x, gen.dir_x, n);
-        gen.pos_y = stepStart(gen.pos_y, gen.dir_y, n);
-        gen.q.clear();
+        run.gen.pos_x = stepStart(run.gen.pos_x, run.gen.dir_x, n);
+        run.gen.pos_y = stepStart(run.gen.pos_y, run.gen.dir_y, n);
+        run.gen.q.clear();
     }
     // It fits at no start of its line: the search counts as finding no word.
     return false;
@@ -242,43 +243,43 @@ bool Cmgr::layWord(const std::string& candidate) {
 
 void Cmgr::noWord() {
     const int n = gs.sz;
-    if (gen.increase_max_size && max_word_size == n) {
-        gen.increase_max_size = false;
-    } else if (!gen.increase_max_size && max_word_size == kShortestPattern) {
-        gen.increase_max_size = true;
+    if (run.gen.increase_max_size && max_word_size == n) {
+        run.gen.increase_max_size = false;
+    } else if (!run.gen.increase_max_size && max_word_size == kShortestPattern) {
+        run.gen.increase_max_size = true;
     }
     if (n == kShortestPattern) {
         max_word_size = kShortestPattern;
     } else {
-        max_word_size += gen.increase_max_size ? 1 : -1;
+        max_word_size += run.gen.increase_max_size ? 1 : -1;
     }
 }
 
 void Cmgr::finishLine() {
-    ++gen.lines;
-    ++gen.linesOnFace;
+    ++run.gen.lines;
+    ++run.gen.linesOnFace;
     const int n = gs.sz;
     const bool covered =
-        static_cast<float>(gen.ac_length) / static_cast<float>(n * n) >= gen.density;
-    const bool spent = !covered && gen.linesOnFace >= lineBudget(n);
+        static_cast<float>(run.gen.ac_length) / static_cast<float>(n * n) >= run.gen.density;
+    const bool spent = !covered && run.gen.linesOnFace >= lineBudget(n);
     if (spent) {
-        ++gen.facesCutShort;
-        app().log().warning("Face " + std::to_string(gen.curface) + " reached " +
-                            std::to_string(gen.ac_length) + " of " + std::to_string(n * n) +
-                            " cells after " + std::to_string(gen.linesOnFace) +
+        ++run.gen.facesCutShort;
+        app().log().warning("Face " + std::to_string(run.gen.curface) + " reached " +
+                            std::to_string(run.gen.ac_length) + " of " + std::to_string(n * n) +
+                            " cells after " + std::to_string(run.gen.linesOnFace) +
                             " lines; going on with the next face");
     }
     if (!covered && !spent) {
         return;
     }
-    if (gen.curface != 6) {
-        gen.ac_length = 0;
-        ++gen.curface;
-        gen.q.clear();
-        gen.linesOnFace = 0;
+    if (run.gen.curface != 6) {
+        run.gen.ac_length = 0;
+        ++run.gen.curface;
+        run.gen.q.clear();
+        run.gen.linesOnFace = 0;
     } else if (spent) {
         // The last face: end the loop as if it were covered.
-        gen.ac_length = n * n;
+        run.gen.ac_length = n * n;
     }
 }
 
@@ -289,11 +290,11 @@ bool Cmgr::RandomFilling() {
         for (int y = 0; y < n; ++y) {
             for (int k = 0; k < 6; ++k) {
                 if (sym(x, y, k) == u'_') {
-                    sym(x, y, k) = static_cast<char16_t>(rng.range(65, 90));
+                    sym(x, y, k) = static_cast<char16_t>(run.rng.range(65, 90));
                     facelet(x, y, k + 1, sym(x, y, k));
                 }
             }
-            mcr->RandRot(y, x, rng.range(1, 6));
+            mcr->RandRot(y, x, run.rng.range(1, 6));
         }
     }
     return true;

@@ -127,7 +127,7 @@ void Cmgr::zoom(bool _in) {
 void Cmgr::zoomEnd() {
     app().log().info("Zoom end: isrot=" + trueFalse(mcr->rotLocked()) + " : ismove " +
                      trueFalse(mcr->moveLocked()));
-    zoomHeld = 0;
+    run.zoomHeld = 0;
     mcr->setMove(false);
     mcr->setRot(false);
     isModal = false;

@@ -26,7 +26,7 @@ bool lettersOnly(const std::string& w) {
 } // namespace
 
 void Cmgr::enter_btn() {
-    if (!isQueue || judging) {
+    if (!isQueue || run.judging) {
         return;
     }
     const bool alreadyFound = std::any_of(
@@ -46,10 +46,10 @@ void Cmgr::enter_btn() {
 
 engine::Task Cmgr::confirmTrace(std::string w, std::vector<std::int16_t> x,
                                 std::vector<std::int16_t> y) {
-    judging = true;
+    run.judging = true;
     char16_t v = 0;
     co_await wordConfirm(w, gs.me.value_or(""), std::move(x), std::move(y), v);
-    judging = false;
+    run.judging = false;
     if (v == 0) {
         co_return;
     }

@@ -41,10 +41,10 @@ Figures figuresOf(const GameState& gs) {
 
 engine::Task Cmgr::addAchievements(int endStatus) {
     // Every way of ending (last word, error limit, time up) can come in the same frame.
-    if (ended) {
+    if (run.ended) {
         co_return;
     }
-    ended = true;
+    run.ended = true;
     isPlay = false;
     engine::App& a = app();
     if (!gs.me) {
@@ -93,7 +93,7 @@ engine::Task Cmgr::addAchievements(int endStatus) {
     } else {
         store.closeDB();
     }
-    lastPosition = position;
+    run.lastPosition = position;
     startTask(endg());
     a.log().info(fmt::format("gs.t_lim = {} ; curpos = {}", gs.t_lim, position));
     deleteResumedFile();
@@ -145,13 +145,13 @@ void Cmgr::rewriteRecord(bool rewrite) {
 void Cmgr::deleteResumedFile() {
     // Only the file this match was read from: the setup object may name a saved game that
     // was chosen in its panel and then not resumed.
-    if (resumedFrom.empty()) {
+    if (run.resumedFrom.empty()) {
         return;
     }
     std::error_code ec;
-    std::filesystem::remove(resumedFrom, ec);
+    std::filesystem::remove(run.resumedFrom, ec);
     if (ec) {
-        app().log().warning("Cannot delete the finished game's file " + resumedFrom + ": " +
+        app().log().warning("Cannot delete the finished game's file " + run.resumedFrom + ": " +
                             ec.message());
     }
 }

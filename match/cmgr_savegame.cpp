@@ -41,8 +41,8 @@ engine::Camera* cameraOf(engine::Transform* t) {
 engine::Task Cmgr::save_or_not() {
     engine::App& a = app();
     // A match still loading, paused or over has nothing to save: straight out.
-    if (loaded && isPlay && !ended) {
-        ended = true; // a verdict arriving meanwhile does not end the match a second time
+    if (loaded && isPlay && !run.ended) {
+        run.ended = true; // a verdict arriving meanwhile does not end the match a second time
         mcr->setRot(true);
         isPlay = false;
         engine::Camera* mapCam = cameraOf(map_cam_tf);
@@ -96,7 +96,7 @@ engine::Task Cmgr::save_or_not() {
             co_await engine::NextFrame{};
         }
     }
-    ended = true;
+    run.ended = true;
     isPlay = false;
     // save_dlg has closed the dictionary when the dialog was up; without it, close it here.
     closeDictionary();
@@ -143,7 +143,7 @@ void Cmgr::recordDiceTurns() {
 
 void Cmgr::save_dlg(bool ok) {
     // Only the dialog of save_or_not is answered here.
-    if (!leaving || !isModal) {
+    if (!run.leaving || !isModal) {
         return;
     }
     engine::App& a = app();
@@ -155,15 +155,15 @@ void Cmgr::save_dlg(bool ok) {
     }
     if (ok) {
         const SavedGame s =
-            saveGameFile(a.dataDir(), gs, resumedFrom, std::chrono::system_clock::now());
+            saveGameFile(a.dataDir(), gs, run.resumedFrom, std::chrono::system_clock::now());
         if (!s.error.empty()) {
             // The older file, if any, is untouched: the match can still be resumed from it.
             a.log().error("The game was not saved: " + s.error);
             a.services().showNotice("The game could not be saved: " + s.error, 4.0);
         } else {
-            savedFile = s.file.string();
-            resumedFrom.clear();
-            a.log().info("Saved " + savedFile);
+            run.savedFile = s.file.string();
+            run.resumedFrom.clear();
+            a.log().info("Saved " + run.savedFile);
             if (!s.warning.empty()) {
                 a.log().warning(s.warning);
             }
@@ -188,7 +188,7 @@ void Cmgr::resumeSavedGame(const std::string& file) {
         return;
     }
     gs = std::move(r);
-    resumedFrom = file;
+    run.resumedFrom = file;
     getStat();
     if (!gs.allow_hints) {
         switchHintButtonOff();
@@ -204,7 +204,7 @@ void Cmgr::resumeSavedGame(const std::string& file) {
     mcr->LightItUp();
     loaded = true;
     isPlay = true;
-    loadedAt = app().clock().time();
+    run.loadedAt = app().clock().time();
     app().log().info("Resumed " + file);
     startTask(LoadWordSet());
     startTask(gtime(gs.play_time));
@@ -233,8 +233,8 @@ void Cmgr::turnDice() {
 }
 
 engine::Task Cmgr::leaveUnreadable(std::string why) {
-    leaving = true;
-    ended = true;
+    run.leaving = true;
+    run.ended = true;
     app().log().error("The saved game cannot be read: " + why);
     setText("load_bar_text", "This saved game cannot be read.\n" + why);
     app().services().showNotice("This saved game cannot be read; it is kept as it is.", 4.0);

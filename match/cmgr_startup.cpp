@@ -138,9 +138,9 @@ void Cmgr::startSinglePlayer() {
     gs.errlim = sp->e_lim_val;
     gs.sz = sp->fieldsz;
     setText("ec", sp->e_lim_val < 1 ? "0" : "0 / " + std::to_string(sp->e_lim_val));
-    seed = sp->seed.value_or(MatchRng::drawSeed());
-    rng.seed(seed);
-    app().log().info("Match seed " + std::to_string(seed));
+    run.seed = sp->seed.value_or(MatchRng::drawSeed());
+    run.rng.seed(run.seed);
+    app().log().info("Match seed " + std::to_string(run.seed));
     prepareField();
 }
 
@@ -231,7 +231,7 @@ engine::Task Cmgr::wait_until_loaded() {
 }
 
 void Cmgr::showDictionaryError(const std::string& why) {
-    dictFailed = true;
+    run.dictFailed = true;
     app().log().error("Dictionary: " + why);
     setText("load_bar_text", "The dictionary is not available:\n" + why);
 }
@@ -239,7 +239,7 @@ void Cmgr::showDictionaryError(const std::string& why) {
 engine::Task Cmgr::awaitAnswer(std::string key, double pollSeconds, bool& answered) {
     answered = false;
     const auto startReal = std::chrono::steady_clock::now();
-    const auto limit = std::chrono::duration<double>(dictTimeout);
+    const auto limit = std::chrono::duration<double>(run.dictTimeout);
     // Headless runs a virtual clock far faster than the plugin's real thread: there each
     // poll also waits (real time) up to its own length, so game time never outruns it.
     const auto realPoll = std::chrono::milliseconds(static_cast<int>(pollSeconds * 1000) + 1);
@@ -281,7 +281,7 @@ engine::Task Cmgr::LoadWordSet() {
     if (!bytes) {
         setText("load_bar_text", "null");
         a.log().info("MWNN COPYing");
-        dictFailed = true;
+        run.dictFailed = true;
         co_return;
     }
     {
@@ -312,7 +312,7 @@ engine::Task Cmgr::LoadWordSet() {
         co_return;
     }
     ac->waiticks().clear();
-    ac->setSeed(*db, seed);
+    ac->setSeed(*db, run.seed);
     memdb = *db;
 }
 

@@ -44,7 +44,7 @@ void generateField(benchmark::State& state) {
         (void)app.screens().loadNow(lexidice::prepareQuickMatch(app, settings));
         state.ResumeTiming();
         lexidice::Cmgr* c = controller(app);
-        while (c != nullptr && !c->loaded && !c->dictFailed && app.clock().time() < 3600) {
+        while (c != nullptr && !c->loaded && !c->run.dictFailed && app.clock().time() < 3600) {
             app.frame(1.0 / 60.0);
         }
         state.PauseTiming();
@@ -52,9 +52,9 @@ void generateField(benchmark::State& state) {
             state.SkipWithError("the field did not finish");
             break;
         }
-        searches += c->gen.searches;
-        loadSeconds += c->loadedAt;
-        cutShort += c->gen.facesCutShort;
+        searches += c->run.gen.searches;
+        loadSeconds += c->run.loadedAt;
+        cutShort += c->run.gen.facesCutShort;
         app.shutdown();
         state.ResumeTiming();
     }

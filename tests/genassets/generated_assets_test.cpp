@@ -13,6 +13,7 @@
 #include <set>
 #include <stb/stb_image.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -221,7 +222,9 @@ TEST(GeneratedAssets, SoundClipsAreValidUnclippedAndJoinWithoutAClick) {
 }
 
 TEST(GeneratedAssets, GenerationIsDeterministic) {
-    const fs::path again = fs::path(testing::TempDir()) / "genassets_again";
+    // A folder of this process's own: two test runs on one machine must not share it.
+    const fs::path again =
+        fs::path(testing::TempDir()) / ("genassets_again-" + std::to_string(::getpid()));
     fs::remove_all(again);
     const std::string command = std::string("\"") + GENASSETS_EXE + "\" \"" + again.string() +
                                 "\" \"" + LEXIDICE_ASSET_FONT + "\"";

@@ -34,8 +34,8 @@ TEST(Clock, ColoursOfATwoMinuteLimitAndItsEnd) {
     EXPECT_EQ(clockColour(m), c.nearend);
     EXPECT_TRUE(c._end25);
     at(119);
-    EXPECT_FALSE(c.ended);
-    ASSERT_TRUE(m.runUntil([&] { return c.ended; }, 2));
+    EXPECT_FALSE(c.run.ended);
+    ASSERT_TRUE(m.runUntil([&] { return c.run.ended; }, 2));
     EXPECT_NEAR(c.gs.play_time, 120.0, 0.05);
     EXPECT_FALSE(c.isWin);
     int alarms = 0;

@@ -37,7 +37,7 @@ TEST_P(FieldGeneration, LaysSoundWordsToTheDensity) {
                     fc.diagonals ? "on" : "off", 1000 + fc.size);
     ASSERT_TRUE(m.startQuickMatch(settings, 600.0)) << settings;
     lexidice::Cmgr& c = m.loadedCmgr();
-    EXPECT_EQ(c.gen.facesCutShort, 0);
+    EXPECT_EQ(c.run.gen.facesCutShort, 0);
     const auto problems = match_test::checkField(
         c.gs, fc.density, [&](const std::string& w) { return inDictionary(c, w); });
     for (const auto& p : problems) {
@@ -71,11 +71,11 @@ TEST(FieldGenerationStart, ReachesTheFieldWithinTenSecondsAndLogsTheSeed) {
     GameApp m;
     ASSERT_TRUE(m.startQuickMatch("size=5,density=0.15", 10.0));
     lexidice::Cmgr& c = m.loadedCmgr();
-    EXPECT_LE(c.loadedAt, 10.0);
+    EXPECT_LE(c.run.loadedAt, 10.0);
     EXPECT_TRUE(c.isPlay);
     bool logged = false;
     for (const auto& line : m.app().log().takeCaptured()) {
-        logged = logged || line.text == "Match seed " + std::to_string(c.seed);
+        logged = logged || line.text == "Match seed " + std::to_string(c.run.seed);
     }
     EXPECT_TRUE(logged);
 }

@@ -64,7 +64,7 @@ TEST_F(Judge, LaidWordsThenTheLastWinsWithItsPointsAdded) {
     EXPECT_EQ(c->gs.score, expected);
     EXPECT_EQ(m.text("score"), "SCORE\n" + std::to_string(expected));
     EXPECT_TRUE(c->isWin);
-    EXPECT_TRUE(c->ended);
+    EXPECT_TRUE(c->run.ended);
     EXPECT_FALSE(c->isPlay);
 }
 
@@ -83,7 +83,7 @@ TEST_F(Judge, ExtraWordThenTracingItAgainOnlyClearsTheTrace) {
     trace(*c, w);
     c->enter_btn();
     EXPECT_EQ(view.deselects, 1);
-    EXPECT_FALSE(c->judging);
+    EXPECT_FALSE(c->run.judging);
     EXPECT_EQ(c->gs.lst.size(), before);
 }
 
@@ -91,12 +91,12 @@ TEST_F(Judge, ErrorLimitOfThreeEndsTheMatchLost) {
     startMatch(",errors=3");
     EXPECT_EQ(m.text("ec"), "0 / 3");
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_FALSE(c->ended);
+        EXPECT_FALSE(c->run.ended);
         EXPECT_EQ(confirm("QXZQ"), u'0');
         EXPECT_EQ(c->gs.errcnt, i);
     }
     EXPECT_EQ(m.text("ec"), "3 / 3");
-    EXPECT_TRUE(c->ended);
+    EXPECT_TRUE(c->run.ended);
     EXPECT_FALSE(c->isWin);
 }
 
@@ -106,7 +106,7 @@ TEST_F(Judge, WithoutALimitErrorsNeverEndIt) {
         EXPECT_EQ(confirm("ZZQXJ"), u'0');
     }
     EXPECT_EQ(m.text("ec"), "5");
-    EXPECT_FALSE(c->ended);
+    EXPECT_FALSE(c->run.ended);
 }
 
 TEST_F(Judge, ConfirmWaitsForTheDictionaryAndIgnoresConfirmsMeanwhile) {
@@ -116,10 +116,10 @@ TEST_F(Judge, ConfirmWaitsForTheDictionaryAndIgnoresConfirmsMeanwhile) {
     view.y = {0, 0, 0, 0};
     trace(*c, "QXZQ");
     c->enter_btn();
-    EXPECT_TRUE(c->judging);
+    EXPECT_TRUE(c->run.judging);
     EXPECT_EQ(c->gs.errcnt, 0); // no verdict before the answer
     c->enter_btn();
-    ASSERT_TRUE(m.runUntil([&] { return !c->judging; }, 10.0));
+    ASSERT_TRUE(m.runUntil([&] { return !c->run.judging; }, 10.0));
     testing_support::runFrames(m.app(), 2);
     EXPECT_EQ(c->gs.errcnt, 1);
 }

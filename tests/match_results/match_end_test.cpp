@@ -22,7 +22,7 @@ TEST(MatchEnd, ANewFieldIsRecordedAtOnceWithTheMatchsFigures) {
     makeError(m);
     c.hint_on();
     findAllWords(m);
-    EXPECT_TRUE(c.ended);
+    EXPECT_TRUE(c.run.ended);
     EXPECT_TRUE(c.isWin);
     EXPECT_FALSE(c.isModal) << "a new field asks nothing";
     const auto rows = recordRows(m);
@@ -131,7 +131,7 @@ TEST(MatchEnd, TimeUpEndsTheMatchLostAndRecordsTheLimit) {
     GameApp m;
     ASSERT_TRUE(m.startQuickMatch("size=3,density=0.15,seed=3,minutes=0.05"));
     lexidice::Cmgr& c = m.loadedCmgr();
-    ASSERT_TRUE(m.runUntil([&] { return c.ended; }, 10));
+    ASSERT_TRUE(m.runUntil([&] { return c.run.ended; }, 10));
     const auto rows = recordRows(m);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].at("est"), "0");

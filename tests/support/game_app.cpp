@@ -106,8 +106,9 @@ bool GameApp::startQuickMatch(const std::string& settings, double timeout) {
         ADD_FAILURE() << *error;
         return false;
     }
-    return runUntil([this] { return cmgr() != nullptr && (cmgr()->loaded || cmgr()->dictFailed); },
-                    timeout) &&
+    return runUntil(
+               [this] { return cmgr() != nullptr && (cmgr()->loaded || cmgr()->run.dictFailed); },
+               timeout) &&
            cmgr()->loaded;
 }
 
