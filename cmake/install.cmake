@@ -1,9 +1,7 @@
 # Installing like a desktop game: the binary in bin/, its assets in share/lexidice/ (where
 # app/paths.cpp looks next to an installed binary), a menu entry and the icon.
 # The folders are fixed: the installed binary finds its assets at ../share/lexidice.
-if(TARGET lexidice)
-  install(TARGETS lexidice RUNTIME DESTINATION bin)
-endif()
+install(TARGETS lexidice RUNTIME DESTINATION bin)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/
   DESTINATION share/lexidice/assets)
 # Built by the asset and dictionary generators; part of `all`, so present after a build.
