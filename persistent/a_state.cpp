@@ -9,9 +9,9 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
-#include "plugin/cursor.h"
 #include "persistent/android_caller.h"
 #include "persistent/record_lines.h"
+#include "plugin/cursor.h"
 
 #include <exception>
 #include <string>
