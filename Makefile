@@ -3,6 +3,10 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR := build
 TEST_DIR := build-test
 FUZZ_DIR := build-fuzz
+OPT_DIR := build-opt
+# The optimised build compiles the game, its tools and the benchmarks; OPT_TESTS=ON adds the
+# tests (about as much again: too slow for a two-core machine on every run).
+OPT_TESTS ?= OFF
 ARGS ?=
 
 .PHONY: run test build build-test deps format clean
@@ -17,9 +21,16 @@ build: deps
 run: build
 	$(RELEASE_DIR)/lexidice $(ARGS)
 
+# The sanitizer build runs the tests. The optimised build ($(OPT_DIR)) is only compiled: GCC's
+# null-dereference, restrict and overread warnings need the optimiser, so the unoptimised build
+# never sees them. It has no debug info, which changes no warning and costs a fifth of the build.
 build-test: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLEXIDICE_SANITIZE=ON -DLEXIDICE_WERROR=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
+	cmake -S . -B $(OPT_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+	  -DLEXIDICE_SANITIZE=OFF -DLEXIDICE_WERROR=ON -DLEXIDICE_TESTS=$(OPT_TESTS) -DLEXIDICE_BENCH=ON
+	cmake --build $(OPT_DIR) -j $(JOBS)
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXIDICE_FUZZ_ONLY=ON -DLEXIDICE_TESTS=ON -DLEXIDICE_BENCH=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 
@@ -34,4 +45,4 @@ format:
 	  \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | xargs -r clang-format -i
 
 clean:
-	rm -rf $(RELEASE_DIR) $(TEST_DIR) $(FUZZ_DIR)
+	rm -rf $(RELEASE_DIR) $(TEST_DIR) $(FUZZ_DIR) $(OPT_DIR)

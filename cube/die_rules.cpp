@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <fmt/format.h>
 
 namespace lexidice {
 
@@ -26,7 +27,7 @@ bool parseIndex(std::string_view text, int& out) {
 } // namespace
 
 std::string dieName(Cell cell) {
-    return "c" + std::to_string(cell.y) + "_" + std::to_string(cell.x);
+    return fmt::format("c{}_{}", cell.y, cell.x);
 }
 
 std::optional<Cell> parseDieName(std::string_view name) {

@@ -13,6 +13,7 @@
 #include "plugin/cursor.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <string>
 
 namespace lexidice {
@@ -24,7 +25,7 @@ constexpr int kMostLettersOnLine = 5;
 constexpr int kShortestPattern = 3;
 
 std::string dieName(int row, int column) {
-    return "c" + std::to_string(row) + "_" + std::to_string(column);
+    return fmt::format("c{}_{}", row, column);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "match/match_layout.h"
 
 #include <cmath>
+#include <fmt/format.h>
 #include <string>
 
 namespace lexidice {
@@ -30,7 +31,7 @@ engine::Light* dieLight(engine::Transform* field, int row, int column) {
     if (field == nullptr) {
         return nullptr;
     }
-    engine::Transform* die = field->find("c" + std::to_string(row) + "_" + std::to_string(column));
+    engine::Transform* die = field->find(fmt::format("c{}_{}", row, column));
     if (die == nullptr || die->childCount() <= kDieLightChild) {
         return nullptr;
     }

@@ -16,6 +16,7 @@
 #include "match/state_file.h"
 
 #include <chrono>
+#include <fmt/format.h>
 #include <memory>
 #include <string>
 
@@ -27,7 +28,7 @@ constexpr std::size_t kLetterFaces = 6;
 constexpr double kUnreadableSeconds = 3.0;
 
 std::string dieName(int row, int column) {
-    return "c" + std::to_string(row) + "_" + std::to_string(column);
+    return fmt::format("c{}_{}", row, column);
 }
 
 engine::Camera* cameraOf(engine::Transform* t) {

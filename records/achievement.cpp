@@ -93,7 +93,7 @@ void Achievement::start() {
         engine::GameObject* o = find(name);
         return o != nullptr ? o->weak() : engine::WeakObject();
     };
-    orderby = " ";
+    orderby = ' ';
     a = std::make_unique<AState>(app());
     rmdlg = look("RMDLG");
     prdlg = look("PRDLG");

@@ -120,6 +120,13 @@ engine::Text* childText(engine::GameObject& card, std::size_t index) {
     return card.transform().child(index).gameObject().getComponent<engine::Text>();
 }
 
+engine::Button* wristButton(engine::GameObject& card) {
+    if (kWrist >= card.transform().childCount()) {
+        return nullptr;
+    }
+    return card.transform().child(kWrist).gameObject().getComponent<engine::Button>();
+}
+
 void setChildText(engine::GameObject& card, std::size_t index, const std::string& text) {
     if (engine::Text* t = childText(card, index)) {
         t->text = text;
@@ -179,8 +186,8 @@ engine::GameObject& buildCardTemplate(engine::App& app, engine::Transform& total
     return card;
 }
 
-void buildCards(engine::App& app, engine::Transform& total, int count,
-                const std::function<void(int)>& turn) {
+void layCards(engine::App& app, engine::Transform& total, engine::GameObject& first, int count,
+              const std::function<void(int)>& turn) {
     const CardLayout layout = cardLayout(count);
     if (layout.slots.empty()) {
         return;
@@ -188,7 +195,6 @@ void buildCards(engine::App& app, engine::Transform& total, int count,
     if (auto* rect = total.gameObject().getComponent<engine::RectTransform>()) {
         fillRect(*rect, {0, 0}, {static_cast<float>(layout.groups), 1.0f}, {0, 0});
     }
-    engine::GameObject& first = buildCardTemplate(app, total);
     engine::GameObject* last = &first;
     for (const CardSlot& slot : layout.slots) {
         engine::GameObject* card = &first;
@@ -197,7 +203,12 @@ void buildCards(engine::App& app, engine::Transform& total, int count,
             card->setName(slot.name);
             last = card;
         }
-        auto* wrist = card->transform().child(kWrist).gameObject().getComponent<engine::Button>();
+        engine::Button* wrist = wristButton(*card);
+        if (wrist == nullptr) {
+            app.log().errorf("Rank cards: card '{}' has no button on its child '{}'", card->name(),
+                             kChildren[kWrist].name);
+            return;
+        }
         // A copy carries the listener of the card it was made from; each card turns only itself.
         wrist->onClick.removeAllListeners();
         wrist->onClick.addListener([turn, index = slot.card] { turn(index); });
@@ -205,6 +216,14 @@ void buildCards(engine::App& app, engine::Transform& total, int count,
             fillRect(*rect, {slot.x0, 0.05f}, {slot.x1, 0.95f}, rect->pivot);
         }
     }
+}
+
+void buildCards(engine::App& app, engine::Transform& total, int count,
+                const std::function<void(int)>& turn) {
+    if (count <= 0) {
+        return;
+    }
+    layCards(app, total, buildCardTemplate(app, total), count, turn);
 }
 
 void turnCard(engine::GameObject& card) {

@@ -58,6 +58,11 @@ engine::GameObject& buildCardTemplate(engine::App& app, engine::Transform& total
 void buildCards(engine::App& app, engine::Transform& total, int count,
                 const std::function<void(int)>& turn);
 
+/// Lays `count` cards under `total` from the template `first` already there: the
+/// others are copies of it. A card without its turn-over button is logged and ends the laying.
+void layCards(engine::App& app, engine::Transform& total, engine::GameObject& first, int count,
+              const std::function<void(int)>& turn);
+
 /// Turns a card over: the statistics side's children and the rank side's swap their shown state.
 void turnCard(engine::GameObject& card);
 

@@ -88,7 +88,7 @@ std::string groupedNumber(double value) {
     const long long n = std::llround(value);
     std::string digits = std::to_string(std::llabs(n));
     for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
-        digits.insert(static_cast<std::size_t>(i), ",");
+        digits.insert(static_cast<std::size_t>(i), 1, ',');
     }
     return n < 0 ? "-" + digits : digits;
 }

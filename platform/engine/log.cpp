@@ -85,7 +85,12 @@ void Log::setStderr(bool on) {
     stderr_ = on;
     auto& sinks = logger_->sinks();
     if (on) {
-        sinks.insert(sinks.begin(), std::make_shared<spdlog::sinks::stderr_sink_mt>());
+        // The stderr sink goes first, where turning it off looks for it. A new list rather than
+        // an insert at the front: GCC 12 reports that insert's in-place move of the shared
+        // pointers as a possible null dereference.
+        std::vector<spdlog::sink_ptr> withStderr{std::make_shared<spdlog::sinks::stderr_sink_mt>()};
+        withStderr.insert(withStderr.end(), sinks.begin(), sinks.end());
+        sinks = std::move(withStderr);
     } else if (!sinks.empty()) {
         sinks.erase(sinks.begin());
     }

@@ -113,13 +113,16 @@ std::vector<ObjectBuilder::Item> ObjectBuilder::buildOne(const Item& item) {
     }
     GameObject& object = makeObject(item);
     std::vector<Item> children;
-    if (auto it = item.desc->find("children"); it != item.desc->end()) {
+    // contains and at rather than find: GCC 12 reports the json iterator's internals as a
+    // possible null dereference.
+    if (item.desc->contains("children")) {
+        const nlohmann::json& list = item.desc->at("children");
         const std::string path = pathOf(item, object.name());
-        if (!it->is_array()) {
+        if (!list.is_array()) {
             throw LoadError(
                 fmt::format("{}: object '{}': 'children' must be an array", item.file, path));
         }
-        for (const auto& child : *it) {
+        for (const auto& child : list) {
             children.push_back({&child, item.file, &object, path, item.prefabDepth});
         }
     }

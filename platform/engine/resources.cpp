@@ -69,7 +69,11 @@ int intField(const nlohmann::json& entry, const char* key) {
 Resources::Resources(App& app, std::vector<fs::path> roots) : app_(app), roots_(std::move(roots)) {}
 
 void Resources::addRootFirst(fs::path root) {
-    roots_.insert(roots_.begin(), std::move(root));
+    // A new list rather than an insert at the front: GCC 12 reports that insert's in-place move
+    // of the paths as a possible null dereference.
+    std::vector<fs::path> roots{std::move(root)};
+    roots.insert(roots.end(), roots_.begin(), roots_.end());
+    roots_ = std::move(roots);
     clearCache();
 }
 

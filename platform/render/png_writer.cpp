@@ -1,8 +1,12 @@
 #include "png_writer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
+// stb's buffers assume their realloc succeeded (checked by assert only); stop on a failed one in
+// every build rather than write through null.
+#define STBIW_ASSERT(x) ((x) ? (void)0 : std::abort())
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>

@@ -6,6 +6,7 @@
 #include "test_app.h"
 
 #include <cmath>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -29,8 +30,7 @@ protected:
     void makeField() {
         for (int i = 0; i < 3; ++i) {
             for (int j = 0; j < 3; ++j) {
-                GameObject& die =
-                    app.world().create("c" + std::to_string(i) + "_" + std::to_string(j));
+                GameObject& die = app.world().create(fmt::format("c{}_{}", i, j));
                 die.transform().setPosition({kSpacing * j, -kSpacing * i, 0.0f});
                 die.addComponent<BoxCollider>().size = glm::vec3(2.0f);
             }

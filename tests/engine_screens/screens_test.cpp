@@ -4,6 +4,7 @@
 #include "screen_fixture.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 using namespace engine;
 using nlohmann::json;
@@ -83,7 +84,7 @@ TEST_F(ScreensTest, BackgroundLoadRisesToOneAndKeepsTheOldScreenUntilActivation)
     ASSERT_EQ(app.screens().loadNow("Scenes/one"), std::nullopt);
     json many = json::array();
     for (int i = 0; i < 6; ++i) {
-        many.push_back(probe("d" + std::to_string(i)));
+        many.push_back(probe(fmt::format("d{}", i)));
     }
     writeScreen("big", many);
     app.screens().setObjectsPerFrame(1);
@@ -111,7 +112,7 @@ TEST_F(ScreensTest, BackgroundLoadRisesToOneAndKeepsTheOldScreenUntilActivation)
     EXPECT_EQ(app.screens().current(), "Scenes/big");
     EXPECT_EQ(find("Cmgr"), nullptr);
     for (int i = 0; i < 6; ++i) {
-        const std::string name = "d" + std::to_string(i);
+        const std::string name = fmt::format("d{}", i);
         EXPECT_NE(app.world().find(name), nullptr);
         EXPECT_EQ(std::count(log.begin(), log.end(), name + ":awake"), 1);
     }

@@ -92,7 +92,7 @@ TEST(GeneratedAssets, SpriteSheetsHoldSeparateNonEmptySpritesOnTransparency) {
 // A face is opaque, the letter is dark on light, about two thirds of the face tall
 // and centred; no two faces are alike.
 TEST(GeneratedAssets, LetterFacesShowOneCentredDarkLetterEach) {
-    std::set<std::vector<std::uint8_t>> faces;
+    std::vector<std::vector<std::uint8_t>> faces;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         SCOPED_TRACE(std::string(1, letter));
         const Image face =
@@ -121,7 +121,9 @@ TEST(GeneratedAssets, LetterFacesShowOneCentredDarkLetterEach) {
         EXPECT_NEAR((x0 + x1) / 2.0, 128.0, 6.0);
         EXPECT_NEAR((y0 + y1) / 2.0, 128.0, 6.0);
         EXPECT_GE(y1 - y0, 140);
-        EXPECT_TRUE(faces.insert(face.rgba).second);
+        EXPECT_TRUE(std::find(faces.begin(), faces.end(), face.rgba) == faces.end())
+            << "the same as an earlier face";
+        faces.push_back(face.rgba);
     }
 }
 

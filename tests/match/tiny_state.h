@@ -21,7 +21,7 @@ inline lexidice::GameState tinyState() {
     gs.play_time = 1.5;
     gs.t_lim = -1.0f;
     lexidice::Path word(1);
-    word.word = "A";
+    word.word.emplace("A");
     word.face = 1;
     word.isSeen = true;
     word.Add(0, 0);

@@ -11,6 +11,7 @@
 #include "test_app.h"
 
 #include <cmath>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <numbers>
 #include <string>
@@ -48,7 +49,7 @@ void expectWholeFieldInView(testing_support::GameApp& m, int n) {
     ASSERT_NE(c.tfld, nullptr);
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
-            const std::string name = "c" + std::to_string(i) + "_" + std::to_string(j);
+            const std::string name = fmt::format("c{}_{}", i, j);
             engine::Transform* die = c.tfld->find(name);
             ASSERT_NE(die, nullptr) << name;
             for (float dx : {-kDieHalf, kDieHalf}) {
@@ -197,8 +198,7 @@ TEST(MatchScreen, DiceAtRestAreDarkAndOnlyTheirLightsGlow) {
     Cmgr& c = m.loadedCmgr();
     for (int i = 0; i < 5; ++i) {
         for (int j = 0; j < 5; ++j) {
-            engine::Transform* die =
-                c.tfld->find("c" + std::to_string(i) + "_" + std::to_string(j));
+            engine::Transform* die = c.tfld->find(fmt::format("c{}_{}", i, j));
             ASSERT_NE(die, nullptr);
             auto* light = die->child(7).gameObject().getComponent<engine::Light>();
             ASSERT_NE(light, nullptr);

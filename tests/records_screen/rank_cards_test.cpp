@@ -140,6 +140,25 @@ TEST_F(Cards, TheButtonTurnsOnlyItsOwnCardAndTwiceBack) {
     EXPECT_EQ(side("cell_0"), std::make_pair(false, true));
 }
 
+TEST_F(Cards, ATemplateWithoutItsTurnOverButtonIsLoggedNotFollowed) {
+    // The built template with its button taken off, and a template with no children at all.
+    for (const bool built : {true, false}) {
+        SCOPED_TRACE(built ? "built template" : "bare template");
+        engine::GameObject& total = app.world().create("strip");
+        engine::GameObject* first = nullptr;
+        if (built) {
+            first = &buildCardTemplate(app, total.transform());
+            engine::GameObject& wrist = first->transform().child(16).gameObject();
+            wrist.destroyComponent(*wrist.getComponent<engine::Button>());
+        } else {
+            first = &app.world().create("cell_0", &total.transform());
+        }
+        (void)app.log().takeCaptured();
+        layCards(app, total.transform(), *first, 2, [](int) {});
+        EXPECT_TRUE(app.log().contains("has no button on its child 'wrist'"));
+    }
+}
+
 TEST_F(Cards, ClosingThePanelDestroysTheCardsAndOpeningRebuildsThem) {
     save(1, "ANNA", 100, 5);
     open();

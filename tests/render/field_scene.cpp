@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 
 #include <cmath>
+#include <fmt/format.h>
 
 namespace render_fixture {
 
@@ -93,8 +94,7 @@ engine::GameObject& buildField(engine::App& app, int n) {
     const float origin = (static_cast<float>(n) - 1.0f) * 0.5f * kSpacing;
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
-            engine::GameObject& die =
-                world.create("c" + std::to_string(i) + "_" + std::to_string(j), &field.transform());
+            engine::GameObject& die = world.create(fmt::format("c{}_{}", i, j), &field.transform());
             die.transform().setLocalPosition({static_cast<float>(j) * kSpacing - origin,
                                               origin - static_cast<float>(i) * kSpacing, 0.0f});
             engine::GameObject& body = world.create("body", &die.transform());
@@ -103,7 +103,7 @@ engine::GameObject& buildField(engine::App& app, int n) {
             bodyRenderer.setSharedMaterial(bodyMaterial);
             for (int f = 0; f < 6; ++f) {
                 engine::GameObject& face =
-                    world.create("f" + std::to_string(f + 1), &die.transform());
+                    world.create(fmt::format("f{}", f + 1), &die.transform());
                 face.transform().setLocalPosition(kFaces[f].position);
                 face.transform().setLocalEulerAngles(kFaces[f].euler);
                 face.transform().setLocalScale(glm::vec3(0.86f));
