@@ -50,7 +50,13 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FieldGeneration,
                                          FieldCase{4, 0.15f, true}, FieldCase{4, 0.5f, false},
                                          FieldCase{5, 0.15f, false}, FieldCase{5, 0.5f, true},
                                          FieldCase{8, 0.15f, true}, FieldCase{8, 0.5f, false},
-                                         FieldCase{12, 0.15f, false}, FieldCase{12, 0.5f, true}));
+                                         FieldCase{12, 0.15f, false}, FieldCase{12, 0.5f, true}),
+                         [](const testing::TestParamInfo<FieldCase>& instance) {
+                             const FieldCase& fc = instance.param;
+                             return fmt::format("N{}_density{}_{}", fc.size,
+                                                static_cast<int>(fc.density * 100.0f + 0.5f),
+                                                fc.diagonals ? "diagonals" : "straight");
+                         });
 
 TEST(FieldGenerationSeed, SameSeedSameField) {
     std::string first;

@@ -115,6 +115,30 @@ TEST(Writer, CompressesNullRuns) {
     EXPECT_EQ(std::get<std::vector<Value>>(rootArray(read(bytes)).elements), values);
 }
 
+TEST(Writer, ANullRunTakesTheOneByteCountUpTo255AndTheFourByteCountFrom256) {
+    struct Case {
+        std::size_t nulls;
+        const char* run; // the record written for the run
+    };
+    for (const Case c : {Case{255, "0D FF"}, Case{256, "0E 00010000"}, Case{257, "0E 01010000"}}) {
+        SCOPED_TRACE(c.nulls);
+        Document doc;
+        std::vector<Value> values(c.nulls + 1, Null{});
+        values.back() = Primitive{std::int32_t{7}};
+        doc.root = doc.add(objects(values));
+        const auto expected = StreamBytes()
+                                  .hex("00 01000000 FFFFFFFF 01000000 00000000")
+                                  .hex("10 01000000")
+                                  .i32(static_cast<std::int32_t>(values.size()))
+                                  .hex(c.run)
+                                  .hex("08 08 07000000 0B")
+                                  .bytes();
+        const Bytes bytes = write(doc);
+        EXPECT_EQ(bytes, expected);
+        EXPECT_EQ(std::get<std::vector<Value>>(rootArray(read(bytes)).elements), values);
+    }
+}
+
 TEST(Writer, RefusesAStringThatIsNotUtf8) {
     Document doc;
     doc.root = doc.add(StringObject{"\xC3("});

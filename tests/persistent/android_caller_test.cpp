@@ -7,13 +7,12 @@
 #include "plugin/cursor.h"
 #include "test_app.h"
 
-#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace lexidice;
 using testing_support::runFrames;
+using testing_support::runFramesUntil;
 
 namespace {
 
@@ -59,10 +58,8 @@ TEST_F(BridgeTest, OpeningAMissingFileCreatesItAndAnEmptyQueryIsAfterLast) {
     const std::string key = ac.rawquery(db, "SELECT name FROM t WHERE name = ?", {"O'Neil%"});
     std::optional<PluginAnswer> answer;
     ac.startTask(waitForKey(ac, key, answer));
-    for (int i = 0; i < 600 && !answer; ++i) {
-        runFrames(app, 1);
-    }
-    ASSERT_TRUE(answer && !answer->failed());
+    ASSERT_TRUE(runFramesUntil(app, [&] { return answer.has_value(); }));
+    ASSERT_FALSE(answer->failed());
     auto cursor = std::get<plugin::CursorHandle>(answer->handle);
     EXPECT_TRUE(cursor->isAfterLast());
     EXPECT_EQ(cursor->getCount(), 0);
@@ -74,10 +71,8 @@ TEST_F(BridgeTest, FailedRequestEndsTheWaitWithItsErrorAndANotice) {
     const std::string key = ac.rawquery(db, "SELECT nothing FROM no_such_table");
     std::optional<PluginAnswer> answer;
     ac.startTask(waitForKey(ac, key, answer));
-    for (int i = 0; i < 600 && !answer; ++i) {
-        runFrames(app, 1);
-    }
-    ASSERT_TRUE(answer.has_value()) << "the waiting task never ended";
+    ASSERT_TRUE(runFramesUntil(app, [&] { return answer.has_value(); }))
+        << "the waiting task never ended";
     EXPECT_TRUE(answer->failed());
     EXPECT_NE(answer->error->find("no_such_table"), std::string::npos);
     runFrames(app, 1);
@@ -92,14 +87,9 @@ TEST_F(BridgeTest, RepeatedCloseAcknowledgementIsLoggedAndHarmless) {
     ac.waitBlocking(path);
     ac.closedb(db);
     // The second acknowledgement finds the key present; wait for its log line.
-    for (int i = 0; i < 200 && !app.log().contains(" has been closed"); ++i) {
-        runFrames(app, 1);
-    }
-    for (int i = 0; i < 200 && !app.log().contains("->>_+"); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(app.log().contains("->>_+"));
-    EXPECT_TRUE(app.log().contains(path + " has been closed"));
+    EXPECT_TRUE(runFramesUntil(app, [&] {
+        return app.log().contains(path + " has been closed") && app.log().contains("->>_+");
+    }));
     EXPECT_EQ(ac.waiticks().size(), 1u);
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <random>
+#include <thread>
 #include <unistd.h>
 
 namespace testing_support {
@@ -40,6 +41,20 @@ void runSeconds(engine::App& app, double seconds) {
     while (app.clock().time() < end) {
         app.frame(1.0 / 60.0);
     }
+}
+
+bool runFramesUntil(engine::App& app, const std::function<bool()>& done,
+                    std::chrono::steady_clock::duration limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) {
+            return false;
+        }
+        app.frame(1.0 / 60.0);
+        // Leaves the other thread time to answer instead of spinning through frames.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 } // namespace testing_support

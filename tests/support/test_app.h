@@ -3,7 +3,9 @@
 
 #include "engine/app.h"
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,5 +29,9 @@ engine::AppOptions testOptions(const std::filesystem::path& dataDir);
 void runFrames(engine::App& app, int n);
 /// Runs frames of 1/60 s until `seconds` of game time have passed.
 void runSeconds(engine::App& app, double seconds);
+/// Runs frames of 1/60 s until `done` holds, for what another thread (the device plugin's)
+/// answers: gives up after `limit` of real time, however few frames that took. Returns `done()`.
+bool runFramesUntil(engine::App& app, const std::function<bool()>& done,
+                    std::chrono::steady_clock::duration limit = std::chrono::seconds(10));
 
 } // namespace testing_support
