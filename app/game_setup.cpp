@@ -6,6 +6,7 @@
 #include "engine/screens.h"
 #include "headless_driver.h"
 #include "match/match_components.h"
+#include "match/saved_game_file.h"
 #include "paths.h"
 #include "persistent/device_link.h"
 #include "persistent/persistent_components.h"
@@ -51,6 +52,10 @@ void registerGame(engine::App& app) {
     registerSetupComponents(app.registry());
     registerRecordsComponents(app.registry());
     registerCubeComponents(app.registry());
+    // Saves cut short by a kill leave their temporary files behind; each start clears them.
+    for (const auto& file : removeInterruptedSaves(app.dataDir())) {
+        app.log().info("Removed the unfinished save " + file.string());
+    }
 }
 
 namespace {

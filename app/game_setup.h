@@ -17,8 +17,8 @@ struct DriverHooks;
 
 /// The App's options for these launch options (data folder, assets, size).
 engine::AppOptions appOptions(const LaunchOptions& options, const char* argv0);
-/// Hands the App its device plugin and advertising SDK, and registers every component type
-/// the game's screens use.
+/// Hands the App its device plugin and advertising SDK, registers every component type the
+/// game's screens use, and clears the data folder of saves a killed process left unfinished.
 void registerGame(engine::App& app);
 /// The driver's hooks into the UI, the 3D scene and the match.
 DriverHooks driverHooks();

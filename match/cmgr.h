@@ -104,9 +104,11 @@ public:
 
     // --- start-up and loading (cmgr_startup.cpp) ---
     engine::Task wait_until_loaded();
-    /// Installs the dictionary resource as mwnn.dat and opens it with the key.
+    /// Installs the dictionary resource as mwnn.dat (when that copy is missing or differs) and
+    /// opens it with the key, for reading; where the data folder cannot take the copy, opens
+    /// the resource itself and says so once per run.
     engine::Task LoadWordSet();
-    /// Closes the dictionary, clears the answers and deletes mwnn.dat.
+    /// Closes the dictionary and clears the answers. The copy stays for the next match.
     void closeDictionary();
 
     // --- field generation (cmgr_fieldgen.cpp) ---

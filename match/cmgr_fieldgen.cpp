@@ -168,10 +168,13 @@ engine::Task Cmgr::searchLine(SearchOutcome& outcome) {
     const PluginAnswer answer = *ac->waiticks().get(key);
     const auto* found = std::get_if<lexidice::plugin::CursorHandle>(&answer.handle);
     if (answer.failed() || found == nullptr || !*found) {
-        const std::string why = answer.error.value_or("no cursor");
-        app().log().warning("Search failed: " + why);
+        // A query the dictionary cannot run (no table, damaged pages) fails the same way for
+        // every line: it ends the generation, it is not a line without a word.
+        const std::string why = answer.error.value_or("a search gave no answer");
         errlst.push_back(why);
         ac->waiticks().clear();
+        showDictionaryError("a search failed: " + why);
+        outcome = SearchOutcome::Failed;
         co_return;
     }
     const lexidice::plugin::CursorHandle wds = *found;

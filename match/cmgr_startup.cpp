@@ -2,8 +2,8 @@
 // view and the dictionary's installation.
 #include "engine/app.h"
 #include "engine/game_object.h"
-#include "engine/resources.h"
 #include "engine/scene/material_library.h"
+#include "engine/services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/image.h"
@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "match/cmgr.h"
+#include "match/dictionary_install.h"
 #include "match/field_size.h"
 #include "match/match_options.h"
 #include "persistent/android_caller.h"
@@ -18,7 +19,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace lexidice {
@@ -26,18 +26,7 @@ namespace lexidice {
 namespace {
 
 constexpr const char* kDictStem = "mwnn";
-
-std::filesystem::path dictionaryFile(engine::App& app) {
-    return app.dataDir() / "mwnn.dat";
-}
-
-void deleteDictionaryFile(engine::App& app) {
-    std::error_code ec;
-    std::filesystem::remove(dictionaryFile(app), ec);
-    if (ec) {
-        app.log().warning(std::string(43, '[') + "++");
-    }
-}
+constexpr const char* kDictFile = "mwnn.dat";
 
 /// Runs one start-up step; a failure is logged and the start-up goes on.
 template <typename F> void step(engine::App& app, const std::string& failure, F f) {
@@ -274,31 +263,32 @@ engine::Task Cmgr::LoadWordSet() {
     ac->waiticks().clear();
     a.log().info("Check availability of our resources!" + std::string(60, '_'));
     memdb = nullptr;
-    const std::filesystem::path file = dictionaryFile(a);
-    a.log().info("RESOURCES: " + file.string());
-    deleteDictionaryFile(a);
-    const auto bytes = a.resources().bytes(kDictStem);
-    if (!bytes) {
+    a.log().info("RESOURCES: " + (a.dataDir() / kDictFile).string());
+    const auto install = installDictionary(a, kDictStem, kDictFile);
+    if (!install) {
         setText("load_bar_text", "null");
         a.log().info("MWNN COPYing");
         run.dictFailed = true;
         co_return;
     }
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes->data()),
-                  static_cast<std::streamsize>(bytes->size()));
-        if (!out) {
-            showDictionaryError("cannot write " + file.string());
-            co_return;
-        }
+    if (!install->usable()) {
+        showDictionaryError(install->why);
+        co_return;
     }
+    if (install->inPlace && firstInPlaceNotice(a)) {
+        a.services().showNotice(
+            "The data folder cannot be written: the dictionary is read from the game's files.",
+            4.0);
+    }
+    const std::filesystem::path& file = install->file;
     while (!std::filesystem::exists(file)) {
         a.log().info("FILE NOT EXIST");
         co_await engine::NextFrame{};
     }
     a.log().info("OPENING" + std::string(52, '_'));
-    ac->opendb(file.string(), std::vector<std::uint8_t>(b.begin(), b.end()));
+    // Only read: the copy may be shared with another running game, the resource is the game's.
+    ac->opendb(file.string(), std::vector<std::uint8_t>(b.begin(), b.end()),
+               lexidice::plugin::OpenMode::ReadOnly);
     bool answered = false;
     co_await awaitAnswer(file.string(), 0, answered);
     if (!answered) {
@@ -324,7 +314,6 @@ void Cmgr::closeDictionary() {
         ac->waiticks().clear();
     }
     memdb = nullptr;
-    deleteDictionaryFile(app());
 }
 
 } // namespace lexidice

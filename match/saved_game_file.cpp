@@ -1,5 +1,6 @@
 #include "match/saved_game_file.h"
 
+#include "engine/atomic_file.h"
 #include "match/state_file.h"
 
 #include <algorithm>
@@ -49,6 +50,10 @@ SavedGame saveGameFile(const std::filesystem::path& folder, const GameState& gs,
         }
     }
     return out;
+}
+
+std::vector<std::filesystem::path> removeInterruptedSaves(const std::filesystem::path& folder) {
+    return engine::removeStaleTemporaryFiles(folder, kSavedGameSuffix);
 }
 
 } // namespace lexidice

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace lexidice {
 
@@ -33,5 +34,9 @@ struct SavedGame {
 SavedGame saveGameFile(const std::filesystem::path& folder, const GameState& gs,
                        const std::filesystem::path& previous,
                        std::chrono::system_clock::time_point when);
+
+/// Removes the temporary files of saves that a killed process left in `folder`
+/// ("<name>_savegame.bin.tmp<pid>" of a process that no longer runs); returns them.
+std::vector<std::filesystem::path> removeInterruptedSaves(const std::filesystem::path& folder);
 
 } // namespace lexidice

@@ -1,33 +1,26 @@
 #include "match/state_file.h"
 
 #include "engine/atomic_file.h"
+#include "engine/regular_file.h"
 #include "match/state_stream.h"
 
-#include <cerrno>
 #include <fmt/format.h>
-#include <fstream>
 #include <system_error>
-#include <vector>
 
 namespace lexidice {
 
 GameState readStateFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw std::system_error(errno, std::generic_category(),
-                                fmt::format("cannot open {}", file.string()));
+    // Only a regular file, opened without blocking: a FIFO under a saved game's name must not
+    // hold the game.
+    const engine::RegularFileRead read = engine::readRegularFile(file, kMaxStateFileBytes);
+    if (read.code == std::errc::file_too_large) {
+        throw nrbf::FormatError(0, fmt::format("{} is {} bytes, more than a saved game can be",
+                                               file.string(), read.size));
     }
-    const std::uintmax_t size = std::filesystem::file_size(file);
-    if (size > kMaxStateFileBytes) {
-        throw nrbf::FormatError(
-            0, fmt::format("{} is {} bytes, more than a saved game can be", file.string(), size));
+    if (!read.ok()) {
+        throw std::system_error(read.code, read.error);
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-        throw std::system_error(errno, std::generic_category(),
-                                fmt::format("cannot read {}", file.string()));
-    }
-    return readState(bytes);
+    return readState(read.bytes);
 }
 
 std::string writeStateFile(const std::filesystem::path& file, const GameState& gs) {

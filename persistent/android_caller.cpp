@@ -68,9 +68,10 @@ BridgeCallback::LogFn logTo(engine::Log& log) {
 }
 } // namespace
 
-void AndroidCaller::opendb(const std::string& dbname, std::vector<std::uint8_t> sezam) {
+void AndroidCaller::opendb(const std::string& dbname, std::vector<std::uint8_t> sezam,
+                           lexidice::plugin::OpenMode mode) {
     plugin().opendb(dbname, std::move(sezam),
-                    std::make_shared<BridgeCallback>(table_, dbname, logTo(app().log())));
+                    std::make_shared<BridgeCallback>(table_, dbname, logTo(app().log())), mode);
 }
 
 std::string AndroidCaller::rawquery(const lexidice::plugin::DbHandle& db, const std::string& sql,

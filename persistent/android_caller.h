@@ -45,7 +45,8 @@ public:
                 const std::string& title, const std::string& content);
     void setalarm();
     /// Answer key: `dbname`.
-    void opendb(const std::string& dbname, std::vector<std::uint8_t> sezam);
+    void opendb(const std::string& dbname, std::vector<std::uint8_t> sezam,
+                lexidice::plugin::OpenMode mode = lexidice::plugin::OpenMode::ReadWrite);
     /// Returns the answer's key.
     std::string rawquery(const lexidice::plugin::DbHandle& db, const std::string& sql,
                          const std::vector<std::string>& args = {});

@@ -1,9 +1,13 @@
 #include "setup/saved_games.h"
 
+#include "engine/regular_file.h"
 #include "engine/resource_types.h"
 #include "engine/rgb24_levels.h"
 
 #include <algorithm>
+#include <set>
+#include <sys/stat.h>
+#include <utility>
 
 namespace lexidice {
 
@@ -21,13 +25,19 @@ std::vector<std::filesystem::path> listSavedGames(const std::filesystem::path& f
     std::error_code ec;
     std::filesystem::directory_iterator it(folder, ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_regular_file(typeError) &&
-            endsWith(it->path().filename().string(), kSaveSuffix)) {
+        // Exactly "…_savegame.bin": a save's temporary file "…_savegame.bin.tmp<pid>" is not one.
+        if (endsWith(it->path().filename().string(), kSaveSuffix) &&
+            engine::isRegularFile(it->path())) {
             out.push_back(it->path());
         }
     }
     std::sort(out.begin(), out.end());
+    // One game under two names (a link) is listed once, under the first name.
+    std::set<std::pair<dev_t, ino_t>> seen;
+    std::erase_if(out, [&seen](const std::filesystem::path& file) {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 && !seen.insert({st.st_dev, st.st_ino}).second;
+    });
     return out;
 }
 

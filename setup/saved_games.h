@@ -2,6 +2,8 @@
 // on screen and how a preview's bytes become a picture.
 #pragma once
 
+#include "match/saved_game_file.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -16,11 +18,11 @@ struct Texture;
 
 namespace lexidice {
 
-inline constexpr const char* kSaveSuffix = "_savegame.bin";
+inline constexpr const char* kSaveSuffix = kSavedGameSuffix;
 
 /// The regular files directly in `folder` whose names end in "_savegame.bin", sorted by
-/// name so that entry i is the same file for every operation. Empty when the folder
-/// cannot be read.
+/// name so that entry i is the same file for every operation; a file under two names (a link)
+/// comes once. Empty when the folder cannot be read.
 std::vector<std::filesystem::path> listSavedGames(const std::filesystem::path& folder);
 
 /// The caption of a saved game: its file name without "_savegame.bin".

@@ -2,8 +2,8 @@
 
 #include "atomic_file.h"
 #include "log.h"
+#include "regular_file.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -12,17 +12,57 @@ Prefs::Prefs(std::filesystem::path file, Log& log) : file_(std::move(file)), log
     read();
 }
 
+namespace {
+
+/// Preferences are a few hundred bytes; anything near this is not a preferences file.
+constexpr std::uintmax_t kMostPrefsBytes = 1u << 20;
+
+} // namespace
+
+void Prefs::setAside(const std::string& why) {
+    // A damaged file must not stop the game: start from the defaults, keep the file aside.
+    log_.errorf("preferences file {} {}; using defaults", file_.string(), why);
+    // A regular file replaces an older damaged one; a folder or a FIFO cannot be renamed
+    // over it, so the next free of a few names takes it.
+    for (int n = 1; n <= kDamagedNames; ++n) {
+        const std::filesystem::path aside =
+            file_.string() + ".damaged" + (n == 1 ? std::string() : "." + std::to_string(n));
+        std::error_code ec;
+        if (std::filesystem::is_directory(std::filesystem::symlink_status(aside, ec))) {
+            continue; // renaming a folder onto an empty folder would drop that one
+        }
+        std::filesystem::rename(file_, aside, ec);
+        if (!ec) {
+            log_.infof("the damaged preferences are kept as {}", aside.string());
+            return;
+        }
+    }
+    log_.errorf("preferences file {} could not be set aside", file_.string());
+}
+
 void Prefs::read() {
     std::error_code ec;
-    if (file_.empty() || !std::filesystem::exists(file_, ec)) {
+    if (file_.empty() || std::filesystem::symlink_status(file_, ec).type() ==
+                             std::filesystem::file_type::not_found) {
         return;
     }
-    std::ifstream in(file_);
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (!isRegularFile(file_)) {
+        setAside("is not a regular file");
+        return;
+    }
+    const RegularFileRead file = readRegularFile(file_, kMostPrefsBytes);
+    if (!file.ok()) {
+        if (file.code == std::errc::file_too_large) {
+            setAside("is damaged (too large)");
+        } else {
+            log_.errorf("preferences not read: {}; using defaults", file.error);
+        }
+        return;
+    }
+    nlohmann::json doc =
+        nlohmann::json::parse(file.bytes.begin(), file.bytes.end(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        // A damaged file must not stop the game: start from the defaults, keep the file aside.
-        log_.errorf("preferences file {} is damaged; using defaults", file_.string());
-        std::filesystem::rename(file_, file_.string() + ".damaged", ec);
+        setAside("is damaged");
         return;
     }
     for (const auto& [key, entry] : doc.items()) {

@@ -33,7 +33,12 @@ public:
     const std::filesystem::path& file() const { return file_; }
 
 private:
+    /// Names tried for keeping a damaged file: prefs.json.damaged, then .damaged.2 and on.
+    static constexpr int kDamagedNames = 5;
+
     void read();
+    /// Moves the file that cannot be used out of the way, so that the next save succeeds.
+    void setAside(const std::string& why);
 
     std::filesystem::path file_;
     Log& log_;

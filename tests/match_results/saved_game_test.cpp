@@ -71,7 +71,8 @@ TEST(SavedGame, LeavingDuringPlaySavesTheWholeMatchWithPreviewAndTurns) {
         }
     }
     EXPECT_EQ(saved.preview->size(), chain);
-    EXPECT_FALSE(std::filesystem::exists(m.app().dataDir() / "mwnn.dat"));
+    EXPECT_TRUE(std::filesystem::exists(m.app().dataDir() / "mwnn.dat"))
+        << "the dictionary's copy stays for the next match";
     (void)c;
 }
 

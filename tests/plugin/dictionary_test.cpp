@@ -50,5 +50,20 @@ TEST_F(DictionaryTest, DoesNotOpenWithoutItsKey) {
     }
 }
 
+TEST_F(DictionaryTest, OpensForReadingOnlyWithoutWritingOrCreatingAFile) {
+    plugin_.opendb(path_.string(), key(), answers_, OpenMode::ReadOnly);
+    const Answer opened = answers_->next();
+    ASSERT_EQ(opened.kind, Answer::loadDB) << opened.openError;
+    EXPECT_GT(count(opened.db, "SELECT count(*) FROM WORDS WHERE word like 'CAT'"), 0);
+    const Answer write = exec(opened.db, "INSERT INTO WORDS (word) VALUES ('QQQ')");
+    EXPECT_EQ(write.kind, Answer::error);
+    EXPECT_EQ(write.text, "attempt to write a readonly database");
+
+    const std::filesystem::path absent = file("absent.dat");
+    plugin_.opendb(absent.string(), key(), answers_, OpenMode::ReadOnly);
+    EXPECT_EQ(answers_->next().kind, Answer::cantOpenDB);
+    EXPECT_FALSE(std::filesystem::exists(absent));
+}
+
 } // namespace
 } // namespace lexidice::plugin::test

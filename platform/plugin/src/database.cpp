@@ -26,10 +26,12 @@ Database::~Database() {
 }
 
 std::shared_ptr<Database> Database::open(const std::string& name, std::vector<std::uint8_t>& key,
-                                         std::string& error) {
+                                         std::string& error, OpenMode mode) {
     std::shared_ptr<Database> db(new Database(name));
     // Only the worker thread uses a connection, so SQLite's per-connection mutex is dead weight.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const int flags = (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY
+                                                  : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                      SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(name.c_str(), &db->db_, flags, nullptr);
     std::optional<std::string> failure;
     if (rc != SQLITE_OK) {

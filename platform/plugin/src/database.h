@@ -2,6 +2,8 @@
 // as an opaque DbHandle.
 #pragma once
 
+#include "plugin/device_plugin.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,11 +16,11 @@ namespace lexidice::plugin {
 
 class Database {
 public:
-    /// Opens (creating when absent) and checks the key by reading the schema. `key` is
-    /// empty or 32 raw bytes; it is wiped before this returns. On failure returns null
+    /// Opens (ReadWrite: creating when absent) and checks the key by reading the schema. `key`
+    /// is empty or 32 raw bytes; it is wiped before this returns. On failure returns null
     /// and sets `error` to SQLite's message.
     static std::shared_ptr<Database> open(const std::string& name, std::vector<std::uint8_t>& key,
-                                          std::string& error);
+                                          std::string& error, OpenMode mode = OpenMode::ReadWrite);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

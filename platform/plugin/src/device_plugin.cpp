@@ -108,24 +108,26 @@ void DevicePlugin::init(CallbackPtr cb) {
     });
 }
 
-void DevicePlugin::opendb(std::string dbname, std::vector<std::uint8_t> sezam, CallbackPtr cb) {
-    worker_->post(
-        [this, dbname = std::move(dbname), sezam = std::move(sezam), cb = std::move(cb)]() mutable {
-            const bool keyed = !sezam.empty();
-            std::string error;
-            DbHandle db = Database::open(dbname, sezam, error);
-            if (!db) {
-                log(LogLevel::warning, fmt::format("cannot open {}: {}", dbname, error));
-                if (cb) {
-                    cb->onCantOpenDB(dbname, error);
-                }
-                return;
-            }
-            log(LogLevel::info, fmt::format("opened {}{}", dbname, keyed ? " with its key" : ""));
+void DevicePlugin::opendb(std::string dbname, std::vector<std::uint8_t> sezam, CallbackPtr cb,
+                          OpenMode mode) {
+    worker_->post([this, dbname = std::move(dbname), sezam = std::move(sezam), cb = std::move(cb),
+                   mode]() mutable {
+        const bool keyed = !sezam.empty();
+        std::string error;
+        DbHandle db = Database::open(dbname, sezam, error, mode);
+        if (!db) {
+            log(LogLevel::warning, fmt::format("cannot open {}: {}", dbname, error));
             if (cb) {
-                cb->onLoadDB(dbname, std::move(db));
+                cb->onCantOpenDB(dbname, error);
             }
-        });
+            return;
+        }
+        log(LogLevel::info, fmt::format("opened {}{}{}", dbname, keyed ? " with its key" : "",
+                                        mode == OpenMode::ReadOnly ? " for reading" : ""));
+        if (cb) {
+            cb->onLoadDB(dbname, std::move(db));
+        }
+    });
 }
 
 void DevicePlugin::rawquery(DbHandle db, std::string sql, std::vector<std::string> args,

@@ -20,6 +20,11 @@ namespace lexidice::plugin {
 
 class Worker;
 
+/// How opendb opens a file: for reading and writing, creating it when absent, or only for
+/// reading an existing file (one in a folder the game cannot write, such as its installed
+/// resources); then every write fails and nothing is created next to it.
+enum class OpenMode { ReadWrite, ReadOnly };
+
 class DevicePlugin {
 public:
     explicit DevicePlugin(PluginSinks sinks = {});
@@ -40,10 +45,11 @@ public:
 
     /// Prepares the database library; answers onInit with the cipher's version.
     void init(CallbackPtr cb);
-    /// Opens `dbname`, creating the file when absent. `sezam` empty opens without a key;
-    /// 32 bytes are the raw cipher key (no key derivation). The key is wiped after use
+    /// Opens `dbname`, creating the file when absent (ReadWrite). `sezam` empty opens without a
+    /// key; 32 bytes are the raw cipher key (no key derivation). The key is wiped after use
     /// and never logged. Answers onLoadDB or onCantOpenDB.
-    void opendb(std::string dbname, std::vector<std::uint8_t> sezam, CallbackPtr cb);
+    void opendb(std::string dbname, std::vector<std::uint8_t> sezam, CallbackPtr cb,
+                OpenMode mode = OpenMode::ReadWrite);
     /// Runs one query with `args` bound in order to its placeholders (as text).
     /// Answers onLoadCursor(sql, cursor) or onError.
     void rawquery(DbHandle db, std::string sql, std::vector<std::string> args, CallbackPtr cb);
