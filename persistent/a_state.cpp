@@ -243,8 +243,9 @@ void AState::removeRecords(const std::optional<std::string>& name, GTYPE type) {
     std::string sql = std::string("delete from matches where ") + gameTypeCondition(type);
     std::vector<std::string> args;
     if (name) {
-        sql += " and nm like ? escape '\\'";
-        args.push_back(likeLiteral(*name));
+        // Exact and case-sensitive: "Player 1" and "PLAYER 1" are different players.
+        sql += " and nm = ?";
+        args.push_back(*name);
     }
     const PluginAnswer answer = ac->waitBlocking(ac->execsql(dbconn, sql, args));
     if (answer.failed()) {

@@ -56,15 +56,4 @@ std::string positionLine(std::int32_t cpp, std::int32_t pcn) {
     return pcn > 1 ? fmt::format("{}/{}\n", cpp, pcn) : fmt::format("{}\n", cpp);
 }
 
-std::string likeLiteral(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\\' || c == '%' || c == '_') {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out;
-}
-
 } // namespace lexidice

@@ -26,7 +26,4 @@ std::string timeLine(std::int64_t tim, std::int32_t tlm);
 /// The finishing place, "cpp/pcn" when more than one player took part.
 std::string positionLine(std::int32_t cpp, std::int32_t pcn);
 
-/// `text` for a `like` pattern with escape character '\': '%', '_' and '\' match themselves.
-std::string likeLiteral(const std::string& text);
-
 } // namespace lexidice

@@ -112,8 +112,9 @@ void Achievement::start() {
     for (engine::WeakObject* o : {&rmscrest, &rmmcrest, &tqb, &msgpan, &rmdlg, &prdlg}) {
         setShown(*o, false);
     }
-    setMarker(spfirehand, false);
-    setMarker(mpfirehand, false);
+    // The store reads the markers to learn what to remove: they show the choices from the start.
+    setMarker(spfirehand, isrmsingle);
+    setMarker(mpfirehand, isrmmulti);
 }
 
 RecordsFilter Achievement::filter() const {
@@ -239,7 +240,14 @@ void Achievement::removeRecords() {
         ScopedFlag guard(listing_);
         a->removeUStat(filter());
     }
+    const int before = userid;
     keepChosenPlayer();
+    if (before != 0 && userid == 0) {
+        // The filtered player has no records left: the list shows every player again.
+        qbwhere();
+        listRecords();
+        return;
+    }
     fitListHeight();
 }
 

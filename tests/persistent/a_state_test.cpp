@@ -164,6 +164,7 @@ TEST_F(Records, RemovingANameMatchesItLiterallyPerGameType) {
     save(record(std::string(32, '3'), "O'NEIL"));
     save(record(std::string(32, '4'), "O'NEIL", 2));
     save(record(std::string(32, '5'), "A_B", 2));
+    save(record(std::string(32, '6'), "a%b"));
     const auto names = [&] {
         std::string out;
         for (const auto& r : rows("select nm, pcn from matches order by cs")) {
@@ -177,13 +178,13 @@ TEST_F(Records, RemovingANameMatchesItLiterallyPerGameType) {
         a.removeRecords("O'NEIL", GTYPE::single);
         a.closeDB();
     }
-    EXPECT_EQ(names(), "AXB/1 O'NEIL/2 A_B/2 ");
+    EXPECT_EQ(names(), "AXB/1 O'NEIL/2 A_B/2 a%b/1 ");
     {
         AState a(app);
         a.removeRecords(std::nullopt, GTYPE::multiple);
         a.closeDB();
     }
-    EXPECT_EQ(names(), "AXB/1 ");
+    EXPECT_EQ(names(), "AXB/1 a%b/1 ");
 }
 
 TEST_F(Records, RemoveUStatTakesThePlayerFromTheListAndTheTypeFromTheMarkers) {

@@ -54,7 +54,3 @@ TEST(RecordLines, PlacesAndArrows) {
     EXPECT_EQ(ruleLine(15), "←↕→\n");
     EXPECT_EQ(ruleLine(255), "↘↖←↕→↗↙\n");
 }
-
-TEST(RecordLines, LikeLiteralEscapesTheWildcards) {
-    EXPECT_EQ(likeLiteral("A%B_C\\D'E"), "A\\%B\\_C\\\\D'E");
-}

@@ -8,6 +8,8 @@
 #include "engine/ui/toggle.h"
 #include "records_screen_fixture.h"
 
+#include <algorithm>
+
 using namespace lexidice;
 
 namespace {
@@ -41,8 +43,10 @@ TEST_F(Browser, StartsWithTheDefaultFilterEveryRecordAndThePanelsHidden) {
     for (const char* hidden : {"QB", "RMDLG", "PRDLG", "MSG_PAN", "rmscrest", "rmmcrest"}) {
         EXPECT_FALSE(object(hidden).activeSelf()) << hidden;
     }
-    EXPECT_FALSE(component<engine::Animator>("spfirehand").enabled());
-    EXPECT_FALSE(component<engine::Animator>("mpfirehand").enabled());
+    // Both remove choices start chosen, and their markers say so.
+    EXPECT_TRUE(s.isrmsingle && s.isrmmulti);
+    EXPECT_TRUE(component<engine::Animator>("spfirehand").enabled());
+    EXPECT_TRUE(component<engine::Animator>("mpfirehand").enabled());
 }
 
 TEST_F(Browser, ARefusedSwitchKeepsTheFilterAndShowsTheMessageForTwoSeconds) {
@@ -145,6 +149,78 @@ TEST_F(Browser, RemovingAPlayersSinglePlayerRecordsKeepsTheOthers) {
     EXPECT_FALSE(s.isRmPan);
     EXPECT_EQ(text("name"), "BOB\nANNA\nCARL\n");
     EXPECT_EQ(text("pos"), "1\n1/3\n1\n");
+}
+
+namespace {
+
+// Two players whose names differ only in case, each with single-player records, and
+// multiplayer records of one of them and of a third player.
+class RemoveDialog : public RecordsScreen {
+protected:
+    void SetUp() override {
+        RecordsScreen::SetUp();
+        save(1, "Player 1", 10, 3);
+        save(2, "PLAYER 1", 20, 3);
+        save(3, "Player 1", 30, 4, 2);
+        save(4, "BOB", 40, 5, 3);
+        open();
+        screen().showPanel(1);
+    }
+    std::string names() { return component<engine::Text>("name").text; }
+    void choose(const std::string& list, const std::string& name) {
+        auto& users = component<engine::Dropdown>(list);
+        const auto& options = users.options();
+        const auto it = std::find(options.begin(), options.end(), name);
+        ASSERT_NE(it, options.end()) << name;
+        users.setValue(static_cast<int>(it - options.begin()));
+    }
+    void confirm() { component<engine::Button>("rmconfirmation_btn").press(); }
+};
+
+} // namespace
+
+struct RemoveCase {
+    const char* name;
+    const char* crossedOut; // the choice pressed before confirming, or none
+    const char* left;
+};
+
+class RemoveChoice : public RemoveDialog, public testing::WithParamInterface<RemoveCase> {};
+
+TEST_P(RemoveChoice, RemovesExactlyTheGameTypesShownAsChosen) {
+    if (GetParam().crossedOut != nullptr) {
+        component<engine::Button>(GetParam().crossedOut).press();
+    }
+    confirm();
+    EXPECT_EQ(names(), GetParam().left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, RemoveChoice,
+    testing::Values(RemoveCase{"Untouched", nullptr, ""},
+                    RemoveCase{"SinglePlayerCrossedOut", "rmsingle_btn", "Player 1\nPLAYER 1\n"},
+                    RemoveCase{"MultiplayerCrossedOut", "rmmulti_btn", "Player 1\nBOB\n"}),
+    [](const testing::TestParamInfo<RemoveCase>& instance) { return instance.param.name; });
+
+TEST_F(RemoveDialog, RemovingAPlayerKeepsTheNameThatDiffersInCase) {
+    choose("USRDEL", "Player 1");
+    confirm();
+    EXPECT_EQ(names(), "PLAYER 1\nBOB\n");
+    EXPECT_EQ(component<engine::Dropdown>("QBUSERS").options(),
+              (std::vector<std::string>{"ALL USERS", "BOB", "PLAYER 1"}));
+}
+
+TEST_F(RemoveDialog, RemovingTheFilteredPlayerListsEveryoneLeft) {
+    Achievement& s = screen();
+    choose("QBUSERS", "Player 1");
+    s.defQB("qbok");
+    EXPECT_EQ(names(), "Player 1\nPlayer 1\n");
+    choose("USRDEL", "Player 1");
+    confirm();
+    EXPECT_EQ(s.userid, 0);
+    EXPECT_TRUE(s.whereArgs.empty());
+    EXPECT_EQ(names(), "PLAYER 1\nBOB\n");
+    EXPECT_EQ(component<engine::Dropdown>("QBUSERS").value(), 0);
 }
 
 TEST_F(Browser, TheMenuOpensOnceTheDatabaseIsClosed) {
