@@ -183,7 +183,10 @@ void setBannerShown(engine::App& app, bool shown) {
             throw std::runtime_error("no settings object");
         }
         if (!st->bv) {
-            throw std::runtime_error("no banner view yet");
+            // The banner is requested once per run (by the menu); until then there is nothing
+            // to show or hide, which is no failure.
+            app.log().info("DREVAN no banner view yet");
+            return;
         }
         shown ? st->bv->show() : st->bv->hide();
     } catch (const std::exception& e) {

@@ -83,7 +83,8 @@ ads::MobileAds& provideAdvertising(engine::App& app);
 ads::MobileAds& advertising(engine::App& app);
 
 /// Shows or hides the banner of the object "settings"; a failure (no settings object
-/// yet) is logged as "DREVAN ERROR " and its message.
+/// yet) is logged as "DREVAN ERROR " and its message. Before the banner is requested there is
+/// nothing to show or hide: that is only noted.
 void setBannerShown(engine::App& app, bool shown);
 
 } // namespace lexidice
