@@ -1,5 +1,6 @@
 #include "mixer_audio_backend.h"
 
+#include "alsa_messages.h"
 #include "engine/app.h"
 #include "engine/resources.h"
 #include "engine/services.h"
@@ -7,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
+#include <utility>
 
 namespace audio {
 
@@ -21,7 +23,12 @@ int mixerVolume(float volume) {
 
 } // namespace
 
+MixerAudioBackend::MixerAudioBackend(engine::App& app, std::unique_ptr<QuietAlsa> quiet)
+    : app_(app), quietAlsa_(std::move(quiet)) {}
+
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(engine::App& app, std::string* error) {
+    // Without a sound card ALSA prints to standard error; the caller logs the failure itself.
+    auto quiet = std::make_unique<QuietAlsa>();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error != nullptr) {
             *error = SDL_GetError();
@@ -36,7 +43,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(engine::App& app, std
         return nullptr;
     }
     Mix_AllocateChannels(kChannels);
-    std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend(app));
+    std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend(app, std::move(quiet)));
     backend->channelOwner_.assign(kChannels, 0);
     return backend;
 }

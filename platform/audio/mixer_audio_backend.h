@@ -20,6 +20,8 @@ class App;
 
 namespace audio {
 
+class QuietAlsa;
+
 class MixerAudioBackend : public engine::AudioBackend {
 public:
     /// Opens the default audio device; null with `error` set when there is none.
@@ -48,7 +50,7 @@ private:
         bool loop = false;
     };
 
-    explicit MixerAudioBackend(engine::App& app) : app_(app) {}
+    MixerAudioBackend(engine::App& app, std::unique_ptr<QuietAlsa> quiet);
     Mix_Chunk* chunk(const std::string& clip);
     /// Starts a chunk on a free channel for `sourceId`; -1 when none is free.
     int start(int sourceId, Mix_Chunk* sound, bool loop, float volume);
@@ -57,6 +59,7 @@ private:
     void stopChannel(int sourceId, int channel);
 
     engine::App& app_;
+    std::unique_ptr<QuietAlsa> quietAlsa_; ///< for as long as the device is open
     std::map<int, Source> sources_;
     std::map<std::string, Mix_Chunk*> chunks_; ///< null for clips that cannot be loaded
     std::vector<int> channelOwner_;
