@@ -1,5 +1,6 @@
 #include "crash/crash_reporter.h"
 
+#include "crash/crash_symbols.h"
 #include "engine/app.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <string>
 #include <unistd.h>
 
 namespace crash {
@@ -37,6 +39,7 @@ struct State {
     char folder[kPathBytes] = {};
     std::atomic<std::size_t> folderLength{0};
     char version[64] = {};
+    char executable[kPathBytes + 64] = {};
     volatile std::sig_atomic_t handling = 0;
     bool installed = false;
 };
@@ -169,6 +172,8 @@ void writeReport(const Out& out, int sig) {
     out.number(static_cast<unsigned long long>(::getpid()));
     out.put("\ntime: ");
     out.number(static_cast<unsigned long long>(std::time(nullptr)));
+    out.put("\nexecutable: ");
+    out.put(state.executable);
     out.put("\n\nbacktrace:\n");
     void* frames[64];
     const int n = ::backtrace(frames, 64);
@@ -218,6 +223,11 @@ void installCrashHandlers() {
         return;
     }
     state.installed = true;
+    // The next start names the frames only for the same executable file.
+    const std::string executable = executableIdentity();
+    const size_t n = std::min(executable.size(), sizeof state.executable - 1);
+    std::memcpy(state.executable, executable.data(), n);
+    state.executable[n] = '\0';
     // backtrace() loads its unwinder on first use; do that now, not inside the handler.
     void* warm[4];
     ::backtrace(warm, 4);
@@ -286,6 +296,9 @@ void attachCrashReporter(engine::App& app, std::string_view version) {
     app.log().setObserver([](engine::LogLevel level, std::string_view text) {
         noteLogLine(engine::levelName(level), text);
     });
+    for (const std::filesystem::path& report : earlier) {
+        nameReportFrames(report);
+    }
     if (!earlier.empty()) {
         app.log().warning(fmt::format("Crash report from an earlier run: {} ({} in {})",
                                       earlier.back().filename().string(), earlier.size(),

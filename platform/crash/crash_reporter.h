@@ -1,7 +1,8 @@
 // The crash-reporting client. On a fatal signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT)
 // it writes a report into the data folder's "crashes" folder: the signal, a backtrace, the
 // version and the last log lines. Nothing is sent anywhere; the next start logs that a
-// report is there.
+// report is there and adds the names of its frames (crash_symbols.h), which the handler
+// cannot look up.
 //
 // Signal handlers are process-wide, so this is the one piece of process-wide state: one
 // reporter per process, fed by the log of the App that the process runs. Everything the
@@ -36,8 +37,8 @@ std::vector<std::filesystem::path> setReportFolder(const std::filesystem::path& 
 void noteLogLine(std::string_view level, std::string_view text);
 inline constexpr int kReportLines = 40;
 
-/// Sends reports to DATA/crashes, names `version` in them, feeds them the App's log lines
-/// and logs the reports that earlier runs left.
+/// Sends reports to DATA/crashes, names `version` in them, feeds them the App's log lines,
+/// names the frames of the reports that earlier runs left and logs them.
 void attachCrashReporter(engine::App& app, std::string_view version);
 
 /// Crashes now, for tests of the reporter: "segv", "bus", "fpe", "ill" or "abort". Returns
