@@ -67,8 +67,9 @@ glm::vec2 TextPainter::layout(const std::vector<GlyphRun>& runs, const TextStyle
         }
         if (style.wrap && maxWidth > 0.0f && x + g->advance > maxWidth && code != U' ' &&
             lastSpace != SIZE_MAX && lastSpace > lineStart) {
-            // Move the word after the last space down to a new line.
-            const float shift = placed_[lastSpace].pen.x;
+            // Move the word after the last space down to a new line; when that space
+            // is the line's last glyph, this glyph alone starts the new line.
+            const float shift = lastSpace < placed_.size() ? placed_[lastSpace].pen.x : x;
             const size_t moveFrom = lastSpace;
             lineWidths_.push_back(widthAtSpace);
             ++line;

@@ -48,6 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"plain", {run("plain")}}, Case{"<color=#FF0000>ANNA</color>", {run("ANNA", kRed)}},
         Case{"<color=#ff000080>x</color>", {run("x", glm::vec4(1, 0, 0, 128 / 255.0f))}},
+        // Short forms: each digit stands for itself twice.
+        Case{"<color='#2FF'>00:00:37</color>",
+             {run("00:00:37", glm::vec4(0x22 / 255.0f, 1, 1, 1))}},
+        Case{"<color=#abc>x</color>",
+             {run("x", glm::vec4(0xaa / 255.0f, 0xbb / 255.0f, 0xcc / 255.0f, 1))}},
+        Case{"<color=#F008>x</color>", {run("x", glm::vec4(1, 0, 0, 0x88 / 255.0f))}},
         Case{"SCORE\n<color=yellow>WORD</color>\n",
              {run("SCORE\n"), run("WORD", kYellow), run("\n")}},
         Case{"<color='green'>ok</color>", {run("ok", kGreen)}},
@@ -59,6 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"<color=red>open", {run("<color=red>open")}}, Case{"<b>bold", {run("<b>bold")}},
         Case{"x</b>", {run("x</b>")}}, Case{"<u>u</u>", {run("<u>u</u>")}},
         Case{"<color=#12>x</color>", {run("<color=#12>x</color>")}},
+        Case{"<color=#12345>x</color>", {run("<color=#12345>x</color>")}},
+        Case{"<color=#1234567>x</color>", {run("<color=#1234567>x</color>")}},
+        Case{"<color=#GGG>x</color>", {run("<color=#GGG>x</color>")}},
+        Case{"<color=#-FF>x</color>", {run("<color=#-FF>x</color>")}},
         Case{"<color=nocolor>x</color>", {run("<color=nocolor>x</color>")}},
         Case{"1 < 2 <b>and</b> 3 > 2",
              {run("1 < 2 "), run("and", std::nullopt, true), run(" 3 > 2")}},

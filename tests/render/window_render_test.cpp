@@ -5,7 +5,7 @@
 // [SECTION] Frames: the field with a lit die, a marked text, a slider and turned
 //           tiles; scroll view, drop-down list and caret; image fills and aspect;
 //           a render-texture camera; banner and notices; window events; glow by
-//           quality level; the saved-game preview rectangle
+//           quality level; the saved-game preview rectangle; lines wrapped at a space
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/rgb24_levels.h"
@@ -21,10 +21,12 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "field_scene.h"
+#include "render/text_painter.h"
 #include "render/window_backend.h"
 #include "test_app.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -452,6 +454,40 @@ TEST_F(WindowRender, PreviewRectangleOfATallFrameComesBackAsTheSamePicture) {
         differing += std::abs(int(again[i]) - int(level0[i])) > 3 ? 1 : 0;
     }
     EXPECT_EQ(differing, 0);
+}
+
+TEST_F(WindowRender, WrappedLinesThatFillUpAtASpaceBreakThereAndNowhereElse) {
+    render::TextPainter& painter = backend->renderer().text();
+    render::TextStyle style;
+    style.face = backend->renderer().glyphs().fallbackFace();
+    ASSERT_GE(style.face, 0);
+    constexpr int kPixels = 24;
+    auto measure = [&](const std::vector<render::GlyphRun>& runs, float maxWidth) {
+        return painter.measure(runs, style, kPixels, maxWidth);
+    };
+    // Each line fills up exactly at its space; the next word is what breaks.
+    const float lineWidth = measure({{"HELP "}}, 0.0f).x + 1.0f;
+    const glm::vec4 red{1, 0, 0, 1};
+    const std::vector<render::GlyphRun> cases[] = {
+        {{"HELP HELP"}},
+        {{"HELP HELP HELP"}},
+        {{"HELP "}, {"HELP ", red}, {"HELP"}},
+    };
+    for (const auto& runs : cases) {
+        std::string broken;
+        for (const render::GlyphRun& r : runs) {
+            broken += r.text;
+        }
+        std::replace(broken.begin(), broken.end(), ' ', '\n');
+        const glm::vec2 expected = measure({{broken}}, 0.0f);
+        // A longer text before leaves its glyphs beyond the end of this one's.
+        measure({{"PRIVACY AND HELP PANELS WITH A LONG TEXT THAT WRAPS"}}, 0.0f);
+        const glm::vec2 wrapped = measure(runs, lineWidth);
+        SCOPED_TRACE(broken);
+        EXPECT_EQ(wrapped.x, expected.x);
+        EXPECT_EQ(wrapped.y, expected.y);
+        EXPECT_LE(wrapped.x, lineWidth);
+    }
 }
 
 } // namespace

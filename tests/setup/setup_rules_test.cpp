@@ -2,6 +2,9 @@
 #include "setup/setup_rules.h"
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <string>
+#include <utility>
 
 using namespace lexidice;
 
@@ -32,4 +35,27 @@ TEST(SetupRules, PlayingTime) {
     // A time read from a damaged file shows as none played.
     EXPECT_EQ(playTimeCaption(-5), "00:00:00");
     EXPECT_EQ(playTimeCaption(std::numeric_limits<double>::quiet_NaN()), "00:00:00");
+}
+
+TEST(SetupRules, NamesUpperCaseByUnicode) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"anna 1", "ANNA 1"},
+        {"josé", "JOSÉ"},
+        {"Ærø ñandú", "ÆRØ ÑANDÚ"},
+        {"иван", "ИВАН"},
+        {"σοφία", "ΣΟΦΊΑ"},
+        // One letter for one: ß becomes the capital sharp s ẞ (U+1E9E), not "SS".
+        {"straße", "STRAẞE"},
+        // Bytes that are no UTF-8 stay as they are, and the letters around them change.
+        {"a\xFF"
+         "b",
+         "A\xFF"
+         "B"},
+        {"jos\xC3", "JOS\xC3"},
+        {"\xE2\x82", "\xE2\x82"},
+        {"", ""},
+    };
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(upperName(in), out) << in;
+    }
 }

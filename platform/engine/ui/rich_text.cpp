@@ -188,7 +188,8 @@ void append(std::vector<TextRun>& runs, std::string_view text, const Style& s) {
 std::optional<glm::vec4> parseMarkColor(std::string_view value) {
     if (!value.empty() && value.front() == '#') {
         const std::string_view hex = value.substr(1);
-        if (hex.size() != 6 && hex.size() != 8) {
+        const bool shortForm = hex.size() == 3 || hex.size() == 4;
+        if (!shortForm && hex.size() != 6 && hex.size() != 8) {
             return std::nullopt;
         }
         std::uint32_t v = 0;
@@ -196,7 +197,17 @@ std::optional<glm::vec4> parseMarkColor(std::string_view value) {
         if (ec != std::errc() || end != hex.data() + hex.size()) {
             return std::nullopt;
         }
-        return fromRgba(hex.size() == 6 ? (v << 8) | 0xff : v);
+        size_t digits = hex.size();
+        if (shortForm) {
+            // #RGB and #RGBA: each digit stands for itself twice (#2FF is #22FFFF).
+            std::uint32_t wide = 0;
+            for (size_t k = digits; k-- > 0;) {
+                wide = (wide << 8) | (((v >> (4 * k)) & 0xf) * 0x11);
+            }
+            v = wide;
+            digits *= 2;
+        }
+        return fromRgba(digits == 6 ? (v << 8) | 0xff : v);
     }
     for (const auto& [name, rgba] : kNamedColors) {
         if (equalsIgnoreCase(value, name)) {
