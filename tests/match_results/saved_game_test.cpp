@@ -8,6 +8,7 @@
 #include "match/state_file.h"
 #include "match/state_json.h"
 #include "match_play.h"
+#include "persistent/a_state.h"
 #include "setup/quick_match.h"
 #include "setup/sp_loader.h"
 
@@ -203,7 +204,9 @@ TEST(SavedGame, AFileWithAClockThatCannotBeRealIsKeptAndRecordsNothing) {
                   std::string::npos);
         EXPECT_TRUE(runUntilLeft(m, 5));
         EXPECT_TRUE(std::filesystem::exists(files[0])) << c.offset;
-        EXPECT_TRUE(recordRows(m).empty()) << c.offset;
+        EXPECT_FALSE(
+            std::filesystem::exists(m.app().dataDir().string() + lexidice::AState::kDatabaseName))
+            << "no record: " << c.offset;
     }
 }
 
