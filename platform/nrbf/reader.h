@@ -28,9 +28,9 @@ struct ReadLimits {
     /// 1024 + nullsPerByte × input size null elements to the document in all.
     std::size_t nullsPerByte = 64;
     /// The document's objects, member lists, arrays and strings may take at most
-    /// kBaseMemory + memoryPerByte × input size bytes of memory in all. An element in memory
-    /// takes up to 48 bytes for one byte of the stream (a Boolean member, a null in an object
-    /// array), so 64 reads every stream whose values are written out one by one.
+    /// kBaseMemory + memoryPerByte × input size bytes of memory in all. A record or value takes
+    /// at most about 48 bytes of memory per byte of the stream (a Boolean member, a single null
+    /// in an object array), so only null runs reach the default of 64.
     std::size_t memoryPerByte = 64;
 };
 
