@@ -30,8 +30,9 @@ void rewriteDocument(const nrbf::Document& doc) {
         return; // e.g. a struct referred to from a String member: readable, not writable
     }
     try {
-        // Rewriting may compress single nulls into runs: allow them all back.
-        (void)nrbf::read(again, nrbf::ReadLimits{nrbf::kMaxNesting, 1u << 20});
+        // Rewriting may compress single nulls into runs: allow them all back, and the memory
+        // they take, which the shorter stream no longer justifies.
+        (void)nrbf::read(again, nrbf::ReadLimits{nrbf::kMaxNesting, 1u << 20, 1u << 20});
     } catch (const nrbf::FormatError& e) {
         broken("a written document does not read back", e);
     }

@@ -1,5 +1,8 @@
 // Writes the seed corpus of state_fuzz into the folder given as the only argument: a few small
-// states, a path list and generic streams with null runs, references and inline structs.
+// states, the largest saves a match makes (a field of 12 with a 1080 x 1920 preview), a path
+// list, generic streams with null runs, references and inline structs, and a save whose list
+// claims more slots than its bytes can back.
+#include "hostile_streams.h"
 #include "match/state_stream.h"
 #include "nrbf/writer.h"
 #include "test_states.h"
@@ -44,7 +47,19 @@ int main(int argc, char** argv) {
     GameState mid = statetest::midMatchState();
     mid.preview.reset();
     save(dir, "mid_match.bin", writeState(mid));
+    save(dir, "field12_portrait.bin",
+         writeState(statetest::fieldState(12, true, statetest::kPreview1080x1920)));
+    GameState full = statetest::fieldState(12, true, statetest::kPreview1080x1920);
+    for (int i = 0; i < 300; ++i) {
+        Path extra = statetest::laidWord("ABCDEFGHIJKL", i % 12, 0, 12);
+        extra.isExtra = true;
+        extra.isSeen = true;
+        extra.user = "ANNA";
+        full.lst.push_back(std::move(extra));
+    }
+    save(dir, "field12_many_words.bin", writeState(full));
     save(dir, "path_list.bin", writePathList(statetest::fieldState(4, false).lst));
+    save(dir, "huge_list_claim.bin", statetest::saveClaimingAHugeList());
     save(dir, "sparse_objects.bin", sparseObjectArray());
     return 0;
 }

@@ -113,7 +113,7 @@ engine::Task Cmgr::wordConfirm(std::string w, std::string user, std::vector<std:
         app().log().warning("Selected word '" + w + "' not found");
         if (local) {
             playSound(false, "02_loose", false);
-            ++gs.errcnt;
+            gs.errcnt = saturatedIncrement(gs.errcnt);
             mcr->wDeselect();
         }
         mcr->LightItUp();
@@ -137,7 +137,7 @@ engine::Task Cmgr::wordConfirm(std::string w, std::string user, std::vector<std:
     app().log().info("Adding '" + w + "' as extra word");
     if (local) {
         playSound(false, "01_guess", false);
-        ++gs.extrascnt;
+        gs.extrascnt = saturatedIncrement(gs.extrascnt);
         getStat();
         mcr->wDeselect();
     }
@@ -178,7 +178,7 @@ void Cmgr::hint_on() {
             break;
         }
     }
-    ++gs.hintcnt;
+    gs.hintcnt = saturatedIncrement(gs.hintcnt);
     app().log().info("hint_on: " + std::to_string(gs.hintcnt));
     if (gs.guessedAll) {
         setActive("hint_btn", false);

@@ -7,6 +7,7 @@
 #include "engine/world.h"
 #include "match/cmgr.h"
 #include "match/field_hash.h"
+#include "match/field_rules.h"
 #include "persistent/a_state.h"
 
 #include <filesystem>
@@ -79,8 +80,8 @@ engine::Task Cmgr::addAchievements(int endStatus) {
         r.size = gs.sz;
         r.errors = gs.errcnt;
         r.limit_of_errors = gs.errlim == 0 ? -1 : gs.errlim;
-        r.time_in_match = static_cast<std::int32_t>(gs.play_time);
-        r.timelim = static_cast<std::int32_t>(gs.t_lim);
+        r.time_in_match = wholeForRecord(gs.play_time);
+        r.timelim = wholeForRecord(gs.t_lim);
         r.count_of_players = players;
         r.position = position;
         r.count_of_hints = gs.hintcnt;

@@ -1,9 +1,11 @@
 #include "match/field_rules.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fmt/format.h>
+#include <limits>
 
 namespace lexidice {
 
@@ -79,6 +81,19 @@ ClockBand clockBand(double elapsedSeconds, float limitMinutes) {
         return ClockBand::Middle;
     }
     return u < 100.0f ? ClockBand::NearEnd : ClockBand::TimeUp;
+}
+
+std::int32_t saturatedIncrement(std::int32_t count) {
+    return count == std::numeric_limits<std::int32_t>::max() ? count : count + 1;
+}
+
+std::int32_t wholeForRecord(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    constexpr double lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr double highest = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp(std::trunc(value), lowest, highest));
 }
 
 float triangleWave(float t, float length) {

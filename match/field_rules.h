@@ -1,5 +1,6 @@
 // The arithmetic of a match that needs no engine: wrapping along a face, the line
-// directions, the scoring table, the clock's text and colour band.
+// directions, the scoring table, the clock's text and colour band, counters and times that
+// never wrap.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +32,13 @@ std::string clockText(double seconds);
 /// the last quarter, or time is up. `Keep` when nothing is to change (no time counted yet).
 enum class ClockBand { Far, BeforeMiddle, Middle, NearEnd, TimeUp, Keep };
 ClockBand clockBand(double elapsedSeconds, float limitMinutes);
+
+/// `count` + 1, staying at the largest int32 instead of wrapping round.
+std::int32_t saturatedIncrement(std::int32_t count);
+
+/// Seconds or minutes as a whole number for the record: the fraction dropped, a value beyond
+/// int32 held at its end, NaN as 0.
+std::int32_t wholeForRecord(double value);
 
 /// The triangle wave that rises from 0 to `length` and falls back with slope 1.
 float triangleWave(float t, float length);

@@ -1,5 +1,6 @@
 // nrbf::Document -> GameState. Members are found by name and checked for their type; an error
 // names the member and the offset of the record that holds it.
+#include "match/state_limits.h"
 #include "match/state_rules.h"
 #include "match/state_schema.h"
 #include "match/state_stream.h"
@@ -277,6 +278,10 @@ private:
             fail(list.object,
                  fmt::format("{} has _size {} but {} slots", list.label.str(), size, slots));
         }
+        if (static_cast<std::size_t>(size) > limits::kMostPaths) { // before building the paths
+            fail(list.object,
+                 fmt::format("lst holds {} paths, more than {}", size, limits::kMostPaths));
+        }
         std::vector<Path> out;
         out.reserve(static_cast<std::size_t>(size));
         const Instance holder{items ? items->object : list.object, list.members, list.layout,
@@ -299,7 +304,13 @@ GameState stateFromDocument(const nrbf::Document& doc) {
 }
 
 GameState readState(std::span<const std::uint8_t> bytes) {
-    return stateFromDocument(nrbf::read(bytes));
+    if (bytes.size() > limits::kLargestStateStream) {
+        throw nrbf::FormatError(
+            0, fmt::format("the stream is {} bytes, more than a state can be", bytes.size()));
+    }
+    nrbf::ReadLimits bounds;
+    bounds.memoryPerByte = limits::kMemoryPerStreamByte;
+    return stateFromDocument(nrbf::read(bytes, bounds));
 }
 
 } // namespace lexidice

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "match/game_state.h"
+#include "match/state_limits.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -9,8 +10,8 @@
 
 namespace lexidice {
 
-/// Largest saved game read (a 256 x 256 field with a 4K-screen preview stays well below it).
-inline constexpr std::uintmax_t kMaxStateFileBytes = 64u << 20;
+/// Largest saved game read: the largest stream of a state the game can make.
+inline constexpr std::uintmax_t kMaxStateFileBytes = limits::kLargestStateStream;
 
 /// The state in `file`. Throws std::system_error when the file cannot be read and
 /// nrbf::FormatError when it does not hold one valid state.

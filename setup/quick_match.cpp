@@ -3,6 +3,7 @@
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "match/field_size.h"
+#include "match/state_limits.h"
 #include "persistent/settings_object.h"
 #include "setup/setup_rules.h"
 #include "setup/sp_loader.h"
@@ -64,6 +65,11 @@ void apply(SPLoader& l, const std::string& key, const std::string& value) {
         l.e_lim_val = errorLimit(number<int>(key, value));
     } else if (key == "minutes") {
         const float m = number<float>(key, value);
+        // A limit a saved game could not hold back (NaN, beyond a year) is refused here.
+        if (!(m <= limits::kLongestTimeLimit)) {
+            throw QuickMatchError(
+                fmt::format("--match: minutes must be at most {}", limits::kLongestTimeLimit));
+        }
         l.t_lim_val = m <= 0.0f ? -1.0f : m;
     } else if (key == "name") {
         l.pname = playerName(value);

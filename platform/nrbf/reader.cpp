@@ -78,10 +78,22 @@ std::size_t nullBudget(const ReadLimits& limits, std::size_t inputSize) {
     return 1024 + limits.nullsPerByte * inputSize;
 }
 
+std::size_t memoryBudget(const ReadLimits& limits, std::size_t inputSize) {
+    const std::size_t most = std::numeric_limits<std::size_t>::max() / 2;
+    if (limits.memoryPerByte != 0 && inputSize > most / limits.memoryPerByte) {
+        return most;
+    }
+    return kBaseMemory + limits.memoryPerByte * inputSize;
+}
+
+/// What an object costs besides its body: its entry in the id index.
+constexpr std::size_t kIndexEntry = 48;
+
 class Parser {
 public:
     Parser(std::span<const std::uint8_t> in, const ReadLimits& limits)
-        : in_(in), limits_(limits), nullBudget_(nullBudget(limits, in.size())) {}
+        : in_(in), limits_(limits), nullBudget_(nullBudget(limits, in.size())),
+          memoryLeft_(memoryBudget(limits, in.size())) {}
 
     Document run();
 
@@ -106,6 +118,16 @@ private:
         if (n > left()) {
             fail(pos_, fmt::format("{} needs {} bytes but {} remain", what, n, left()));
         }
+    }
+
+    /// Takes `bytes` from the memory budget before they are allocated.
+    void charge(std::uint64_t bytes, std::size_t at, std::string_view what) {
+        if (bytes > memoryLeft_) {
+            fail(at, fmt::format("{} would take {} bytes of memory, more than an input of {} "
+                                 "bytes can justify",
+                                 what, bytes, in_.size()));
+        }
+        memoryLeft_ -= static_cast<std::size_t>(bytes);
     }
 
     std::uint8_t u8(std::string_view what) {
@@ -160,6 +182,7 @@ private:
             }
         }
         need(length, what);
+        charge(length, at, what);
         const std::string_view text(reinterpret_cast<const char*>(in_.data() + pos_), length);
         if (!isValidUtf8(text)) {
             fail(pos_, fmt::format("{} is not valid UTF-8", what));
@@ -242,7 +265,13 @@ private:
                                    nameOf(type), least, left()));
         }
         PrimitiveColumn out = makeColumn(type);
-        std::visit([&](auto& values) { fill(values, static_cast<std::size_t>(n)); }, out);
+        std::visit(
+            [&](auto& values) {
+                using T = typename std::decay_t<decltype(values)>::value_type;
+                charge(n * sizeof(T), pos_, "the array's elements");
+                fill(values, static_cast<std::size_t>(n));
+            },
+            out);
         return out;
     }
 
@@ -297,6 +326,7 @@ private:
     }
 
     std::uint32_t addObject(std::int32_t id, std::size_t at, decltype(Object::body) body) {
+        charge(sizeof(Object) + kIndexEntry, at, "the object");
         const auto index = static_cast<std::uint32_t>(doc_.objects.size());
         if (!ids_.emplace(id, index).second) {
             fail(at + 1, fmt::format("object id {} is used twice", id));
@@ -318,6 +348,9 @@ private:
         if (2 * static_cast<std::uint64_t>(n) > left()) { // a name and a type byte each, at least
             fail(at, fmt::format("{} members cannot fit in the {} bytes that remain", n, left()));
         }
+        charge(sizeof(ClassLayout) +
+                   static_cast<std::uint64_t>(n) * (sizeof(std::string) + sizeof(MemberType)),
+               at, "the class's members");
         layout.memberNames.reserve(static_cast<std::size_t>(n));
         for (std::int32_t i = 0; i < n; ++i) {
             layout.memberNames.push_back(lps("member name"));
@@ -358,6 +391,7 @@ private:
             fail(pos_,
                  fmt::format("{} member values cannot fit in the {} bytes that remain", n, left()));
         }
+        charge(n * sizeof(Value), pos_, "the member values");
         std::vector<Value> values;
         values.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
@@ -383,6 +417,7 @@ private:
             case RecordType::ObjectNull:
                 return Null{};
             case RecordType::MemberReference:
+                charge(sizeof(Pending), at, "the reference");
                 pending_.push_back({owner, slot, i32("reference id"), at});
                 return ObjectRef{kUnresolved};
             case RecordType::BinaryObjectString:
@@ -506,6 +541,7 @@ private:
             fail(pos_,
                  fmt::format("{} elements cannot fit in the {} bytes that remain", total, left()));
         }
+        charge(total * sizeof(Value), pos_, "the array's elements");
         std::vector<Value> values;
         values.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(total, left())));
         while (values.size() < total) {
@@ -582,6 +618,7 @@ private:
     std::size_t pos_ = 0;
     ReadLimits limits_;
     std::size_t nullBudget_;
+    std::size_t memoryLeft_;
     std::size_t depth_ = 0;
 
     Document doc_;

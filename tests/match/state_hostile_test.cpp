@@ -1,12 +1,17 @@
 // Damaged and hostile state streams: each is refused with one FormatError (run under the
 // sanitizers, none may crash, leak or allocate what the input cannot justify).
+#include "hostile_streams.h"
 #include "match/field_size.h"
+#include "match/state_limits.h"
 #include "match/state_stream.h"
+#include "nrbf/writer.h"
 #include "test_states.h"
 #include "tiny_state.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 
 namespace {
@@ -143,6 +148,149 @@ TEST(HostileState, FieldSizeBeyondTheLargestField) {
         EXPECT_EQ(problemOf(bytes), "match state: sz " + std::to_string(sz) + " is outside 0 to " +
                                         std::to_string(lexidice::kLargestField));
     }
+}
+
+TEST(HostileState, ASaveClaimingAHugeListAllocatesNothingForIt) {
+    const std::vector<std::uint8_t> bytes = statetest::saveClaimingAHugeList();
+    ASSERT_LT(bytes.size(), 2'000'000u);
+    const std::uint64_t claimed = std::uint64_t{statetest::kHugeListSlots} * sizeof(nrbf::Value);
+    EXPECT_EQ(problemOf(bytes), "the array's elements would take " + std::to_string(claimed) +
+                                    " bytes of memory, more than an input of " +
+                                    std::to_string(bytes.size()) + " bytes can justify");
+}
+
+// ---- sizes, times and counters beyond what the game makes ----------------------------------
+
+nrbf::Value& rootMember(nrbf::Document& doc, const char* name) {
+    auto& root = std::get<nrbf::ClassObject>(doc.objects[doc.root.index].body);
+    return root.members[*doc.layouts[root.layout].find(name)];
+}
+
+nrbf::Object& objectAt(nrbf::Document& doc, const nrbf::Value& ref) {
+    return doc.objects[std::get<nrbf::ObjectRef>(ref).index];
+}
+
+/// The first path's class object.
+nrbf::ClassObject& firstPath(nrbf::Document& doc) {
+    for (nrbf::Object& o : doc.objects) {
+        auto* c = std::get_if<nrbf::ClassObject>(&o.body);
+        if (c != nullptr && doc.layouts[c->layout].name == "Path") {
+            return *c;
+        }
+    }
+    throw std::logic_error("no path");
+}
+
+nrbf::Value& pathMember(nrbf::Document& doc, const char* name) {
+    nrbf::ClassObject& p = firstPath(doc);
+    return p.members[*doc.layouts[p.layout].find(name)];
+}
+
+void setText(nrbf::Document& doc, nrbf::Value& member, std::size_t length) {
+    member = doc.add(nrbf::StringObject{std::string(length, 'A')});
+}
+
+void setCells(nrbf::Document& doc, const char* name, std::size_t n) {
+    auto& array = std::get<nrbf::ArrayObject>(objectAt(doc, pathMember(doc, name)).body);
+    array.lengths = {static_cast<std::int32_t>(n)};
+    array.elements = nrbf::PrimitiveColumn{std::vector<std::int16_t>(n)};
+}
+
+TEST(HostileState, ValuesBeyondWhatTheGameMakesAreRefused) {
+    using Edit = std::function<void(nrbf::Document&)>;
+    const auto primitive = [](const char* name, nrbf::Primitive value) {
+        return Edit([=](nrbf::Document& doc) { rootMember(doc, name) = value; });
+    };
+    const auto text = [](const char* name, std::size_t length) {
+        return Edit([=](nrbf::Document& doc) { setText(doc, rootMember(doc, name), length); });
+    };
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    const std::string longest = std::to_string(limits::kMostPaths + 1);
+    struct Case {
+        const char* what;
+        Edit edit;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"NaN play time", primitive("play_time", nan),
+         "play_time nan is outside 0 to 2147483647 seconds"},
+        {"infinite play time", primitive("play_time", inf),
+         "play_time inf is outside 0 to 2147483647 seconds"},
+        {"absurd play time", primitive("play_time", 1e300),
+         "play_time 1e+300 is outside 0 to 2147483647 seconds"},
+        {"negative play time", primitive("play_time", -1.0),
+         "play_time -1 is outside 0 to 2147483647 seconds"},
+        {"NaN limit", primitive("t_lim", static_cast<float>(nan)),
+         "t_lim nan is outside -1 to 527040 minutes"},
+        {"infinite limit", primitive("t_lim", static_cast<float>(inf)),
+         "t_lim inf is outside -1 to 527040 minutes"},
+        {"absurd limit", primitive("t_lim", 1e30f), "t_lim 1e+30 is outside -1 to 527040 minutes"},
+        {"limit below none", primitive("t_lim", -2.0f), "t_lim -2 is outside -1 to 527040 minutes"},
+        {"hints at the largest int32", primitive("hintcnt", most),
+         "hintcnt 2147483647 is outside 0 to " + longest},
+        {"negative errors", primitive("errcnt", std::int32_t{-1}),
+         "errcnt -1 is outside 0 to 2147483647"},
+        {"negative extra words", primitive("extrascnt", std::int32_t{-1}),
+         "extrascnt -1 is outside 0 to 16384"},
+        {"long name", text("me", 257), "me is 257 bytes, more than 256"},
+        {"long hash", text("md5", 33), "md5 is 33 bytes, more than 32"},
+        {"long version", text("version", 65), "version is 65 bytes, more than 64"},
+        {"long hint", text("hint_word", 49), "hint_word is 49 bytes, more than 48"},
+        {"long word", Edit([](nrbf::Document& doc) { setText(doc, pathMember(doc, "word"), 49); }),
+         "lst[0].word is 49 bytes, more than 48"},
+        {"long finder",
+         Edit([](nrbf::Document& doc) { setText(doc, pathMember(doc, "user"), 257); }),
+         "lst[0].user is 257 bytes, more than 256"},
+        {"path longer than a line", Edit([](nrbf::Document& doc) {
+             setCells(doc, "x", 13);
+             setCells(doc, "y", 13);
+         }),
+         "lst[0] has 13 cells, more than 12"},
+        {"large preview", Edit([](nrbf::Document& doc) {
+             auto& array =
+                 std::get<nrbf::ArrayObject>(objectAt(doc, rootMember(doc, "preview")).body);
+             const std::size_t n = limits::kLargestPreviewBytes + 1;
+             array.lengths = {static_cast<std::int32_t>(n)};
+             array.elements = nrbf::PrimitiveColumn{std::vector<std::uint8_t>(n)};
+         }),
+         "preview is 9953137 bytes, more than 9953136"},
+        {"more paths than a match finds", Edit([](nrbf::Document& doc) {
+             nrbf::Object& list = objectAt(doc, rootMember(doc, "lst"));
+             auto& members = std::get<nrbf::ClassObject>(list.body).members;
+             auto& items = std::get<nrbf::ArrayObject>(objectAt(doc, members[0]).body);
+             auto& slots = std::get<std::vector<nrbf::Value>>(items.elements);
+             slots.assign(limits::kMostPaths + 1, slots[0]);
+             items.lengths = {static_cast<std::int32_t>(slots.size())};
+             members[1] = nrbf::Primitive{static_cast<std::int32_t>(slots.size())};
+         }),
+         "lst holds " + longest + " paths, more than 16384"},
+    };
+    for (const Case& c : cases) {
+        nrbf::Document doc = stateDocument(statetest::midMatchState());
+        c.edit(doc);
+        EXPECT_EQ(problemOf(nrbf::write(doc)), "match state: " + c.problem) << c.what;
+    }
+}
+
+TEST(HostileState, TheLargestValuesTheGameMakesAreRead) {
+    GameState gs = statetest::fieldState(kLargestField, true, statetest::kPreview1080x1920);
+    gs.me = std::string(limits::kLongestNameBytes, 'A');
+    gs.md5 = std::string(limits::kHashLength, 'f');
+    gs.play_time = limits::kLongestPlayTime;
+    gs.t_lim = limits::kLongestTimeLimit;
+    gs.hintcnt = limits::kMostHints;
+    gs.extrascnt = static_cast<std::int32_t>(limits::kMostPaths);
+    gs.errcnt = std::numeric_limits<std::int32_t>::max();
+    gs.lst[0] = statetest::laidWord(std::string(limits::kLongestWord, 'Q'), 0, 1, kLargestField);
+    while (gs.lst.size() < limits::kMostPaths) {
+        gs.lst.push_back(gs.lst.back());
+    }
+    EXPECT_EQ(readState(writeState(gs)), gs);
+    gs.t_lim = -1;
+    gs.play_time = 0;
+    EXPECT_EQ(readState(writeState(gs)), gs);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "match/field_rules.h"
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <utility>
 
 using namespace lexidice;
 
@@ -53,4 +55,20 @@ TEST(Clock, TextsAndTheBandsOfATwoMinuteLimit) {
     EXPECT_EQ(clockBand(120, 2), ClockBand::TimeUp);
     EXPECT_EQ(clockBand(1e6, -1), ClockBand::Far);
     EXPECT_EQ(clockBand(1e6, 0), ClockBand::Far);
+}
+
+TEST(Record, TimesAsWholeNumbersNeverWrap) {
+    constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t least = std::numeric_limits<std::int32_t>::min();
+    const std::pair<double, std::int32_t> cases[] = {
+        {12.9, 12},
+        {-1.0, -1},
+        {1e300, most},
+        {-1e300, least},
+        {std::numeric_limits<double>::infinity(), most},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {2147483647.5, most}};
+    for (const auto& [value, whole] : cases) {
+        EXPECT_EQ(lexidice::wholeForRecord(value), whole) << value;
+    }
 }

@@ -5,6 +5,7 @@
 #include "recording_cube_view.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using lexidice::Cmgr;
 using lexidice::Path;
@@ -142,6 +143,20 @@ TEST_F(Judge, HintsOneAtATimeUntilNoneIsLeft) {
     EXPECT_EQ(c->gs.hintcnt, 2);
     EXPECT_EQ(m.text("hint_cp"), "All available hints are used.");
     EXPECT_FALSE(m.app().world().findIncludingInactive("hint_btn")->activeSelf());
+}
+
+TEST_F(Judge, CountersAtTheirLargestStayThere) {
+    startMatch();
+    constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    c->gs.hintcnt = most;
+    c->gs.errcnt = most;
+    c->gs.extrascnt = most;
+    c->hint_on();
+    EXPECT_EQ(c->gs.hintcnt, most);
+    EXPECT_EQ(confirm("QQQQ"), u'0');
+    EXPECT_EQ(c->gs.errcnt, most);
+    EXPECT_EQ(confirm(extraWord()), u'2');
+    EXPECT_EQ(c->gs.extrascnt, most);
 }
 
 TEST_F(Judge, FiguresAfterOneExtraWordBesideThreeLaidOnes) {

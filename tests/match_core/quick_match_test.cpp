@@ -33,8 +33,9 @@ TEST(QuickMatch, ReadsEverySetting) {
 
 TEST(QuickMatch, RefusesBadStringsAndLeavesTheWorldAlone) {
     testing_support::GameApp m;
-    for (const char* bad : {"size=2", "size=13", "size=five", "density=0", "density=1.5",
-                            "hints=maybe", "name=", "colour=red", "size"}) {
+    for (const char* bad :
+         {"size=2", "size=13", "size=five", "density=0", "density=1.5", "hints=maybe",
+          "name=", "colour=red", "size", "minutes=nan", "minutes=1e30"}) {
         EXPECT_THROW(prepareQuickMatch(m.app(), bad), QuickMatchError) << bad;
     }
     EXPECT_EQ(m.app().world().findIncludingInactive("spmgr"), nullptr);

@@ -8,11 +8,16 @@
 #include "match/state_file.h"
 #include "match/state_json.h"
 #include "match_play.h"
+#include "persistent/a_state.h"
 #include "setup/quick_match.h"
 #include "setup/sp_loader.h"
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <limits>
 #include <regex>
 
 using testing_support::GameApp;
@@ -159,6 +164,51 @@ TEST(SavedGame, AnUnreadableFileIsKeptAndTheMatchGoesBackToTheMenu) {
     ASSERT_FALSE(m.app().services().notices().empty());
     EXPECT_TRUE(runUntilLeft(m, 5));
     EXPECT_TRUE(std::filesystem::exists(bad));
+}
+
+TEST(SavedGame, AFileWithAClockThatCannotBeRealIsKeptAndRecordsNothing) {
+    GameApp m;
+    ASSERT_TRUE(m.startQuickMatch(kField));
+    playAndLeave(m, true);
+    const auto files = savedGames(m);
+    ASSERT_EQ(files.size(), 1u);
+    std::ifstream in(files[0], std::ios::binary);
+    const std::vector<char> good((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+    // play_time (Double) is followed by t_lim (Single) in the state's values.
+    const double played = lexidice::readStateFile(files[0]).play_time;
+    char pattern[sizeof played];
+    std::memcpy(pattern, &played, sizeof played);
+    const auto at = std::search(good.begin(), good.end(), pattern, pattern + sizeof played);
+    ASSERT_NE(at, good.end());
+    const auto offset = static_cast<std::size_t>(at - good.begin());
+    struct Case {
+        std::size_t offset;
+        std::vector<char> bytes;
+    };
+    const auto bytesOf = [](auto v) {
+        std::vector<char> out(sizeof v);
+        std::memcpy(out.data(), &v, sizeof v);
+        return out;
+    };
+    const Case cases[] = {{offset, bytesOf(std::numeric_limits<double>::quiet_NaN())},
+                          {offset, bytesOf(std::numeric_limits<double>::infinity())},
+                          {offset, bytesOf(1e300)},
+                          {offset + 8, bytesOf(std::numeric_limits<float>::infinity())},
+                          {offset + 8, bytesOf(-2.0f)}};
+    for (const Case& c : cases) {
+        std::vector<char> bad = good;
+        std::copy(c.bytes.begin(), c.bytes.end(), bad.begin() + static_cast<long>(c.offset));
+        std::ofstream(files[0], std::ios::binary).write(bad.data(), static_cast<long>(bad.size()));
+        EXPECT_FALSE(m.startQuickMatch("resume=" + files[0].string(), 1));
+        EXPECT_NE(m.text("load_bar_text").find("This saved game cannot be read."),
+                  std::string::npos);
+        EXPECT_TRUE(runUntilLeft(m, 5));
+        EXPECT_TRUE(std::filesystem::exists(files[0])) << c.offset;
+        EXPECT_FALSE(
+            std::filesystem::exists(m.app().dataDir().string() + lexidice::AState::kDatabaseName))
+            << "no record: " << c.offset;
+    }
 }
 
 TEST(PreviewPicture, TheUpperRightPartAndItsLevelChain) {

@@ -260,6 +260,26 @@ TEST(Reader, NullRunsStayWithinTheirBudget) {
     EXPECT_EQ(rootElements(read(bytes, ReadLimits{kMaxNesting, 100})).size(), 5960u);
 }
 
+TEST(Reader, NoCountTakesMoreMemoryThanTheInputJustifies) {
+    // 1.6 MB justify 100 million nulls by count (the null budget), but not the 4.8 GB they would
+    // take as elements.
+    const std::int32_t nulls = 100'000'000;
+    const auto padded = header()
+                            .hex("06 02000000")
+                            .lps(std::string(1'600'000, 'a'))
+                            .hex("10 01000000")
+                            .i32(nulls)
+                            .hex("0E")
+                            .i32(nulls)
+                            .hex("0B")
+                            .bytes();
+    const FormatError huge = readError(padded);
+    EXPECT_EQ(huge.problem(), "the array's elements would take " +
+                                  std::to_string(std::uint64_t{100'000'000} * sizeof(Value)) +
+                                  " bytes of memory, more than an input of " +
+                                  std::to_string(padded.size()) + " bytes can justify");
+}
+
 TEST(Reader, RejectsAnOutOfRangeRank) {
     expectError(header().hex("07 01000000 02 21000000 0B").bytes(), "rank 33 is outside 1 to 32",
                 23);
