@@ -31,6 +31,8 @@ std::string clockText(double seconds);
 /// the last quarter, or time is up. `Keep` when nothing is to change (no time counted yet).
 enum class ClockBand { Far, BeforeMiddle, Middle, NearEnd, TimeUp, Keep };
 ClockBand clockBand(double elapsedSeconds, float limitMinutes);
+/// The seconds of a time limit given in minutes; the clock's band turns `TimeUp` there.
+double limitSeconds(float limitMinutes);
 
 /// The triangle wave that rises from 0 to `length` and falls back with slope 1.
 float triangleWave(float t, float length);
