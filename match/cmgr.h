@@ -71,6 +71,12 @@ struct MatchRun {
     double dictTimeout = 20.0;
     /// A zoom control is held: +1 in, −1 out, 0 none.
     int zoomHeld = 0;
+    /// Zooming holds the cube's moves and the modal flag; its release gives back only these.
+    bool zoomLocked = false;
+    /// The rewrite question is up and waits for its answer.
+    bool rewriteAsked = false;
+    /// The answer to the rewrite question: replace the field's record (true) or keep it.
+    bool rewriteChosen = false;
     /// Game time at which the field became ready; negative before.
     double loadedAt = -1.0;
     /// The saved game this match was resumed from; empty for a new match.
@@ -238,6 +244,10 @@ private:
                               std::vector<std::int16_t> y);
     void showFoundList(int found);
     void setClockColour(const glm::vec4& colour);
+    /// A dialog takes the input: a zoom in progress ends without the release's undoing.
+    void endZoomForDialog();
+    /// The hint caption for the present hint state, as the hint button leaves it.
+    std::string hintCaption() const;
     engine::Task askRewrite(std::string hash);
     void replaceClick(const std::string& button, bool rewrite);
     void deleteResumedFile();

@@ -41,12 +41,18 @@ engine::Task Cmgr::gtime(double save_time) {
     bool first = true;
     double elapsed = save_time;
     while (loaded) {
-        if (isPlay) {
+        // An ended match counts no more, even while its rewrite question is answered.
+        if (isPlay && !run.ended) {
             const double dt = app().clock().deltaTime();
             elapsed = first ? save_time + dt : elapsed + dt;
             first = false;
+            const ClockBand band = clockBand(elapsed, gs.t_lim);
+            if (band == ClockBand::TimeUp) {
+                // The frame that passes the limit plays the limit, not its overshoot.
+                elapsed = limitSeconds(gs.t_lim);
+            }
             gs.play_time = elapsed;
-            switch (clockBand(elapsed, gs.t_lim)) {
+            switch (band) {
             case ClockBand::Far:
                 setClockColour(far2end);
                 break;

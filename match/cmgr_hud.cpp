@@ -100,8 +100,14 @@ void Cmgr::zoom(bool _in) {
     if (!loaded || !isPlay || tfld == nullptr) {
         return;
     }
-    isModal = true;
-    mcr->setMove(true);
+    if (!run.zoomLocked) {
+        if (isModal) {
+            return; // a dialog has the input
+        }
+        run.zoomLocked = true;
+        isModal = true;
+        mcr->setMove(true);
+    }
     const float sx = tfld->localScale().x;
     float lightStep = 0;
     if (_in && sx < kZoomMax) {
@@ -129,9 +135,23 @@ void Cmgr::zoomEnd() {
     app().log().info("Zoom end: isrot=" + trueFalse(mcr->rotLocked()) + " : ismove " +
                      trueFalse(mcr->moveLocked()));
     run.zoomHeld = 0;
+    // A release that began no zoom (a press refused, or a dialog that took over) gives back
+    // nothing: the flags belong to whoever set them.
+    if (!run.zoomLocked) {
+        return;
+    }
+    run.zoomLocked = false;
     mcr->setMove(false);
-    mcr->setRot(false);
     isModal = false;
+}
+
+void Cmgr::endZoomForDialog() {
+    run.zoomHeld = 0;
+    if (run.zoomLocked) {
+        run.zoomLocked = false;
+        mcr->setMove(false);
+        isModal = false;
+    }
 }
 
 void Cmgr::buttonsShow() {

@@ -26,7 +26,7 @@ bool lettersOnly(const std::string& w) {
 } // namespace
 
 void Cmgr::enter_btn() {
-    if (!isQueue || run.judging) {
+    if (!isQueue || run.judging || run.ended) {
         return;
     }
     const bool alreadyFound = std::any_of(
@@ -50,7 +50,7 @@ engine::Task Cmgr::confirmTrace(std::string w, std::vector<std::int16_t> x,
     char16_t v = 0;
     co_await wordConfirm(w, gs.me.value_or(""), std::move(x), std::move(y), v);
     run.judging = false;
-    if (v == 0) {
+    if (v == 0 || run.ended) {
         co_return;
     }
     app().log().info(std::string("Verdict ") + static_cast<char>(v));
@@ -60,6 +60,9 @@ engine::Task Cmgr::confirmTrace(std::string w, std::vector<std::int16_t> x,
 engine::Task Cmgr::wordConfirm(std::string w, std::string user, std::vector<std::int16_t> x,
                                std::vector<std::int16_t> y, char16_t& verdict) {
     verdict = 0;
+    if (run.ended) {
+        co_return;
+    }
     const bool local = user == gs.me.value_or("");
     bool marked = false;
     bool open = false;
@@ -100,6 +103,10 @@ engine::Task Cmgr::wordConfirm(std::string w, std::string user, std::vector<std:
     // keeps the verdict's timing the same however fast the dictionary is.
     co_await engine::NextFrame{};
     co_await awaitAnswer(key, 0, answered);
+    if (run.ended) {
+        // The match ended while the dictionary answered: the word no longer counts.
+        co_return;
+    }
     const std::optional<PluginAnswer> answer = answered ? ac->waiticks().get(key) : std::nullopt;
     const auto* cursor =
         answer ? std::get_if<lexidice::plugin::CursorHandle>(&answer->handle) : nullptr;
@@ -147,7 +154,7 @@ engine::Task Cmgr::wordConfirm(std::string w, std::string user, std::vector<std:
 
 std::int32_t Cmgr::changeScore(const std::string& rule, char16_t result, const std::string& wd) {
     const std::int32_t p = rulePoints(rule, result, wd.size());
-    if (isMultiplayer) {
+    if (isMultiplayer || run.ended) {
         return p;
     }
     gs.score += p;
@@ -161,7 +168,8 @@ std::int32_t Cmgr::changeScore(const std::string& rule, char16_t result, const s
 }
 
 void Cmgr::hint_on() {
-    if (gs.guessedAll || !loaded || !gs.isHintable) {
+    // Paused, the field is hidden; ended, nothing changes any more.
+    if (gs.guessedAll || !loaded || !gs.isHintable || !isPlay || run.ended) {
         app().log().info(trueFalse(gs.guessedAll) + " " + trueFalse(loaded) + " " +
                          trueFalse(gs.isHintable));
         getStat();
@@ -172,7 +180,6 @@ void Cmgr::hint_on() {
     gs.hint_word = "";
     for (const Path& p : gs.lst) {
         if (!p.isSeen) {
-            setText("hint_cp", "Hint:<" + p.word.value_or("") + ">");
             gs.hint_word = p.word;
             gs.guessedAll = false;
             break;
@@ -182,10 +189,18 @@ void Cmgr::hint_on() {
     app().log().info("hint_on: " + std::to_string(gs.hintcnt));
     if (gs.guessedAll) {
         setActive("hint_btn", false);
-        setText("hint_cp", "All available hints are used.");
     }
+    setText("hint_cp", hintCaption());
     // Multiplayer sends CmdHintRenew here; that comes with the networked match player.
     getStat();
+}
+
+std::string Cmgr::hintCaption() const {
+    if (gs.guessedAll) {
+        return "All available hints are used.";
+    }
+    const std::string w = gs.hint_word.value_or("");
+    return w.empty() ? "" : "Hint:<" + w + ">";
 }
 
 } // namespace lexidice

@@ -69,8 +69,7 @@ engine::Task Cmgr::addAchievements(int endStatus) {
         a.log().info("Save records________________________________________________");
     } else {
         co_await askRewrite(hash);
-        write = !isPlay;
-        isPlay = false; // the match has ended whatever the answer
+        write = run.rewriteChosen;
     }
     if (write) {
         MatchRecord r;
@@ -108,14 +107,18 @@ engine::Task Cmgr::askRewrite(std::string hash) {
     if (engine::GameObject* caption = object("load_bar_text")) {
         caption->transform().setLocalScale({1, 1, 1});
     }
+    endZoomForDialog();
     app().log().info("Same hash detected: cs=" + hash + " isModal=" + (isModal ? "True" : "False"));
+    run.rewriteChosen = false;
+    run.rewriteAsked = true;
     isModal = true;
     mcr->setRot(true);
     mcr->setMove(true);
     isPlay = false;
     replaceClick("save_ok_btn", true);
     replaceClick("save_no_btn", false);
-    while (isModal) {
+    // Only the answer ends the question: isModal and isPlay are touched by other controls too.
+    while (run.rewriteAsked) {
         co_await engine::NextFrame{};
     }
 }
@@ -139,8 +142,12 @@ void Cmgr::replaceClick(const std::string& name, bool rewrite) {
 }
 
 void Cmgr::rewriteRecord(bool rewrite) {
+    if (!run.rewriteAsked) {
+        return;
+    }
+    run.rewriteAsked = false;
+    run.rewriteChosen = rewrite;
     isModal = false;
-    isPlay = !rewrite;
 }
 
 void Cmgr::deleteResumedFile() {

@@ -44,6 +44,7 @@ engine::Task Cmgr::save_or_not() {
     // A match still loading, paused or over has nothing to save: straight out.
     if (loaded && isPlay && !run.ended) {
         run.ended = true; // a verdict arriving meanwhile does not end the match a second time
+        endZoomForDialog();
         mcr->setRot(true);
         isPlay = false;
         engine::Camera* mapCam = cameraOf(map_cam_tf);
@@ -201,7 +202,10 @@ void Cmgr::resumeSavedGame(const std::string& file) {
         app().log().error("No template die c0_0 in the screen");
     }
     turnDice();
-    setText("hint_cp", "hint:<" + gs.hint_word.value_or("") + ">");
+    if (gs.guessedAll) {
+        setActive("hint_btn", false);
+    }
+    setText("hint_cp", hintCaption());
     mcr->LightItUp();
     loaded = true;
     isPlay = true;

@@ -67,20 +67,26 @@ ClockBand clockBand(double elapsedSeconds, float limitMinutes) {
     if (limitMinutes <= 0.0f) {
         return ClockBand::Far;
     }
-    const float u = static_cast<float>(elapsedSeconds / 60.0) / limitMinutes * 100.0f;
-    if (u <= 0.0f) {
+    // In double precision: in single precision a sum of frame times just short of the limit
+    // rounds up to it, and the clock, which drops the fraction, would end on 00:01:59 of 2:00.
+    const double u = elapsedSeconds / limitSeconds(limitMinutes) * 100.0;
+    if (u <= 0.0) {
         return ClockBand::Keep;
     }
-    if (u <= 25.0f) {
+    if (u <= 25.0) {
         return ClockBand::Far;
     }
-    if (u <= 50.0f) {
+    if (u <= 50.0) {
         return ClockBand::BeforeMiddle;
     }
-    if (u <= 75.0f) {
+    if (u <= 75.0) {
         return ClockBand::Middle;
     }
-    return u < 100.0f ? ClockBand::NearEnd : ClockBand::TimeUp;
+    return u < 100.0 ? ClockBand::NearEnd : ClockBand::TimeUp;
+}
+
+double limitSeconds(float limitMinutes) {
+    return static_cast<double>(limitMinutes) * 60.0;
 }
 
 std::int32_t saturatedIncrement(std::int32_t count) {

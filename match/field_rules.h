@@ -32,6 +32,8 @@ std::string clockText(double seconds);
 /// the last quarter, or time is up. `Keep` when nothing is to change (no time counted yet).
 enum class ClockBand { Far, BeforeMiddle, Middle, NearEnd, TimeUp, Keep };
 ClockBand clockBand(double elapsedSeconds, float limitMinutes);
+/// The seconds of a time limit given in minutes; the clock's band turns `TimeUp` there.
+double limitSeconds(float limitMinutes);
 
 /// `count` + 1, staying at the largest int32 instead of wrapping round.
 std::int32_t saturatedIncrement(std::int32_t count);

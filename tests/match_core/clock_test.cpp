@@ -37,6 +37,8 @@ TEST(Clock, ColoursOfATwoMinuteLimitAndItsEnd) {
     EXPECT_FALSE(c.run.ended);
     ASSERT_TRUE(m.runUntil([&] { return c.run.ended; }, 2));
     EXPECT_NEAR(c.gs.play_time, 120.0, 0.05);
+    EXPECT_EQ(static_cast<int>(c.gs.play_time), 120) << "the last second is played";
+    EXPECT_EQ(m.text("timert"), "00:02:00");
     EXPECT_FALSE(c.isWin);
     int alarms = 0;
     for (const auto& r : m.app().services().nullAudio()->plays()) {

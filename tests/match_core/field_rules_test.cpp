@@ -52,6 +52,7 @@ TEST(Clock, TextsAndTheBandsOfATwoMinuteLimit) {
     EXPECT_EQ(clockBand(61, 2), ClockBand::Middle);
     EXPECT_EQ(clockBand(91, 2), ClockBand::NearEnd);
     EXPECT_EQ(clockBand(119.9, 2), ClockBand::NearEnd);
+    EXPECT_EQ(clockBand(119.999999, 2), ClockBand::NearEnd);
     EXPECT_EQ(clockBand(120, 2), ClockBand::TimeUp);
     EXPECT_EQ(clockBand(1e6, -1), ClockBand::Far);
     EXPECT_EQ(clockBand(1e6, 0), ClockBand::Far);

@@ -159,6 +159,45 @@ TEST_F(Judge, CountersAtTheirLargestStayThere) {
     EXPECT_EQ(c->gs.extrascnt, most);
 }
 
+TEST_F(Judge, NoHintWhilePaused) {
+    startMatch();
+    c->play_pause();
+    c->hint_on();
+    EXPECT_EQ(c->gs.hintcnt, 0);
+    EXPECT_TRUE(c->gs.isHintable);
+    EXPECT_EQ(m.text("hint_cp"), "");
+    c->play_pause();
+    c->hint_on();
+    EXPECT_EQ(c->gs.hintcnt, 1);
+}
+
+TEST_F(Judge, DuringTheEndBannerNothingIsJudgedScoredOrHinted) {
+    startMatch(",errors=1");
+    RecordingCubeView& view = RecordingCubeView::bindTo(*c);
+    view.x = {0, 1, 2, 3, 0, 1};
+    view.y = {0, 0, 0, 0, 1, 1};
+    EXPECT_EQ(confirm("QXZQ"), u'0');
+    ASSERT_TRUE(c->run.ended);
+    const lexidice::GameState atEnd = c->gs;
+    const auto words = laidWords();
+    for (const std::string& w : {words[0], extraWord()}) {
+        trace(*c, w);
+        c->enter_btn();
+        testing_support::runFrames(m.app(), 5);
+    }
+    c->hint_on();
+    EXPECT_EQ(confirm(words[1]), 0);
+    c->changeScore("DEFAULT", u'1', words[1]);
+    EXPECT_EQ(c->gs.score, atEnd.score);
+    EXPECT_EQ(c->gs.lst.size(), atEnd.lst.size());
+    EXPECT_EQ(c->gs.hintcnt, atEnd.hintcnt);
+    EXPECT_EQ(c->gs.errcnt, 1);
+    for (const Path& p : c->gs.lst) {
+        EXPECT_FALSE(p.isSeen) << *p.word;
+    }
+    EXPECT_FALSE(c->isWin);
+}
+
 TEST_F(Judge, FiguresAfterOneExtraWordBesideThreeLaidOnes) {
     startMatch();
     c->gs.lst.resize(3);

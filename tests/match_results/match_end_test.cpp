@@ -65,24 +65,31 @@ TEST(MatchEnd, TheSameFieldAsksAndKeepOrRewriteDecides) {
     ASSERT_EQ(first.size(), 1u);
     ASSERT_EQ(first[0].at("est"), "1");
 
-    // The same field again, lost by its error limit: keep the first record.
-    ASSERT_TRUE(m.startQuickMatch(kField + ",errors=1"));
-    makeError(m);
-    lexidice::Cmgr* c = &m.loadedCmgr();
-    ASSERT_TRUE(c->isModal);
-    EXPECT_EQ(m.text("load_bar_text"),
-              "There is another word match with same pattern!\nWould you rewrite it?");
-    EXPECT_TRUE(c->mcr->rotLocked());
-    EXPECT_TRUE(c->mcr->moveLocked());
-    testing_support::runSeconds(m.app(), 1);
-    EXPECT_TRUE(c->isModal) << "the question waits for its answer";
-    m.click("save_no_btn");
-    testing_support::runFrames(m.app(), 2);
-    EXPECT_FALSE(c->isModal);
-    EXPECT_FALSE(c->isPlay) << "the match stays over";
-    EXPECT_EQ(m.text("load_bar_text"), "Good luck for the next time!");
-    ASSERT_TRUE(runUntilLeft(m));
-    EXPECT_EQ(recordRows(m), first);
+    // The same field again, lost by its error limit or by time: keep the first record.
+    for (const char* ending : {",errors=1", ",minutes=0.05"}) {
+        SCOPED_TRACE(ending);
+        ASSERT_TRUE(m.startQuickMatch(kField + ending));
+        lexidice::Cmgr* c = &m.loadedCmgr();
+        if (std::string(ending) == ",errors=1") {
+            makeError(m);
+        } else {
+            ASSERT_TRUE(m.runUntil([&] { return c->isModal; }, 10));
+        }
+        ASSERT_TRUE(c->isModal);
+        EXPECT_EQ(m.text("load_bar_text"),
+                  "There is another word match with same pattern!\nWould you rewrite it?");
+        EXPECT_TRUE(c->mcr->rotLocked());
+        EXPECT_TRUE(c->mcr->moveLocked());
+        testing_support::runSeconds(m.app(), 1);
+        EXPECT_TRUE(c->isModal) << "the question waits for its answer";
+        m.click("save_no_btn");
+        testing_support::runFrames(m.app(), 2);
+        EXPECT_FALSE(c->isModal);
+        EXPECT_FALSE(c->isPlay) << "the match stays over";
+        EXPECT_EQ(m.text("load_bar_text"), "Good luck for the next time!");
+        ASSERT_TRUE(runUntilLeft(m));
+        EXPECT_EQ(recordRows(m), first);
+    }
 
     // Once more, and rewrite: the lost match replaces the record.
     ASSERT_TRUE(m.startQuickMatch(kField + ",errors=1"));
@@ -135,7 +142,8 @@ TEST(MatchEnd, TimeUpEndsTheMatchLostAndRecordsTheLimit) {
     const auto rows = recordRows(m);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].at("est"), "0");
-    EXPECT_EQ(rows[0].at("tim"), std::to_string(static_cast<int>(c.gs.play_time)));
+    EXPECT_EQ(rows[0].at("tim"), "3") << "the whole limit is played";
+    EXPECT_EQ(m.text("timert"), "00:00:03");
     EXPECT_EQ(rows[0].at("tlm"), "0") << "a limit under a minute keeps its whole minutes";
 }
 

@@ -100,6 +100,8 @@ TEST(SavedGame, NoMeansNoFileAndAPausedMatchLeavesWithoutAsking) {
 TEST(SavedGame, ResumingRebuildsTheMatchAndSavingAgainLeavesOneFile) {
     GameApp m;
     ASSERT_TRUE(m.startQuickMatch(kField));
+    m.loadedCmgr().hint_on();
+    const std::string hintCaption = m.text("hint_cp");
     playAndLeave(m, true);
     const auto first = savedGames(m);
     ASSERT_EQ(first.size(), 1u);
@@ -109,6 +111,7 @@ TEST(SavedGame, ResumingRebuildsTheMatchAndSavingAgainLeavesOneFile) {
     lexidice::Cmgr& c = m.loadedCmgr();
     EXPECT_EQ(withoutClock(c.gs), withoutClock(saved));
     EXPECT_EQ(m.text("ec"), "1");
+    EXPECT_EQ(m.text("hint_cp"), hintCaption) << "the caption reads as it did in play";
     EXPECT_EQ(m.text("score"), "SCORE\n" + std::to_string(saved.score));
     // Every die shows its letters and stands as it was left.
     for (int i = 0; i < saved.sz; ++i) {
