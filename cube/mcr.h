@@ -79,7 +79,8 @@ public:
 
     // --- Seams to parts of the match screen written elsewhere. ---
     /// Plays a sound once on the effects channel ("05_click"). Unset, the clip "Audio/" + name
-    /// plays once through the App's audio backend.
+    /// plays on the settings' effects source, or without a settings object once at the stored
+    /// effects level.
     std::function<void(const std::string& name)> playEffect;
     /// The colour of the networked player named `user`, when that object can be reached.
     std::function<std::optional<glm::vec4>(const std::string& user)> playerColor;

@@ -12,6 +12,7 @@
 #include "engine/services.h"
 #include "engine/ui/ui_system.h"
 #include "match/cmgr.h"
+#include "persistent/settings.h"
 
 #include <utility>
 
@@ -119,10 +120,18 @@ void Mcr::playClick() {
         playEffect(kClick);
         return;
     }
+    // The click is an effect: it plays on the settings' effects source, at the player's level.
+    engine::GameObject* settings = app().world().findIncludingInactive("settings");
+    if (Settings* st = settings != nullptr ? settings->getComponent<Settings>() : nullptr;
+        st != nullptr && st->as_fx != nullptr) {
+        st->setAudioFromRes(false, kClick, false);
+        return;
+    }
     if (clickSource_ == 0) {
         clickSource_ = app().services().newAudioSourceId();
     }
-    app().services().audio().playOneShot(clickSource_, "Audio/" + kClick, 1.0f);
+    app().services().audio().playOneShot(clickSource_, "Audio/" + kClick,
+                                         app().prefs().getFloat(kFxLevelKey, kFxLevelDefault));
 }
 
 void Mcr::updateMapZones() {

@@ -8,6 +8,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
+#include "persistent/settings.h"
+#include "persistent/settings_object.h"
 
 #include <algorithm>
 #include <cmath>
@@ -309,6 +311,25 @@ TEST_F(Gesture, TurningTheLastDieOfAFoundWordIntoPlaceLightsIt) {
         EXPECT_EQ(light(x, 0).color, mcr->found_color);
         EXPECT_EQ(light(x, 0).intensity, 5.0f);
     }
+}
+
+TEST_F(Gesture, TheTapClickPlaysAtThePlayersEffectsLevel) {
+    const auto lastClickVolume = [this] {
+        const auto plays = app.services().nullAudio()->plays();
+        const auto it = std::find_if(plays.rbegin(), plays.rend(),
+                                     [](const auto& p) { return p.clip == "Audio/05_click"; });
+        return it == plays.rend() ? -1.0f : it->volume;
+    };
+    // Without the settings object: the stored level.
+    app.prefs().setFloat(lexidice::kFxLevelKey, 0.3f);
+    tap(0, 0);
+    EXPECT_FLOAT_EQ(lastClickVolume(), 0.3f);
+    // With it: its effects source, at the level the settings screen set.
+    engine::GameObject& settings = lexidice::ensureSettingsObject(app);
+    settings.getComponent<lexidice::Settings>()->setVol(false, 0.2f);
+    mcr->wDeselect();
+    tap(1, 0);
+    EXPECT_FLOAT_EQ(lastClickVolume(), 0.2f);
 }
 
 } // namespace
