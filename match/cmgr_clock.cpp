@@ -251,6 +251,8 @@ engine::Task Cmgr::LMMenu() {
 }
 
 void Cmgr::Reload() {
+    // The new screen opens the dictionary again; this match's handle must not outlive it.
+    closeDictionary();
     app().screens().loadAsync("Scenes/wcube");
 }
 

@@ -127,4 +127,14 @@ TEST(Dictionary, AMissingResourceShowsNull) {
     EXPECT_FALSE(m.loadedCmgr().loaded);
 }
 
+TEST(Clock, ReloadClosesThisMatchsDictionary) {
+    GameApp m;
+    ASSERT_TRUE(m.startQuickMatch("size=3,density=0.15,seed=3"));
+    lexidice::Cmgr& c = m.loadedCmgr();
+    ASSERT_TRUE(c.memdb);
+    c.Reload();
+    EXPECT_FALSE(c.memdb);
+    EXPECT_TRUE(m.runUntil([&] { return m.app().log().contains("mwnn.dat has been closed"); }, 5));
+}
+
 } // namespace
