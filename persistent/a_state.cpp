@@ -214,8 +214,10 @@ void AState::writeKeptRecords() {
     }
     std::vector<MatchRecord> left;
     for (const MatchRecord& r : kept.records) {
-        if (const std::string why = insert(r); !why.empty()) {
-            app_.log().warning("Records: a kept record is still not written: " + why);
+        if (!left.empty()) {
+            left.push_back(r); // the database refused the one before: spare each its wait
+        } else if (const std::string why = insert(r); !why.empty()) {
+            app_.log().warning("Records: the kept records are still not written: " + why);
             left.push_back(r);
         }
     }
