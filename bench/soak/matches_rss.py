@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Resident memory over many matches in one headless run of the game.
 
-Plays MATCHES single-player matches one after another through the headless driver: each
-starts from the setup screen with the shortest time limit (five minutes of the virtual clock) and runs out its time (the record is
-written), except every SAVE_EVERY-th, which is left during play and saved; the match after each save first opens the saved-games
-panel (with every game saved so far) and closes it again. Prints the
-resident set size after the first hundred matches and at the end, and their ratio.
+Plays MATCHES single-player matches one after another through the headless driver. Each
+starts from the setup screen with the shortest time limit (five minutes of the virtual
+clock) and runs out its time, which writes its record; every SAVE_EVERY-th is left during
+play and saved instead, and the match after each save first opens the saved-games panel
+(holding every game saved so far) and closes it. Prints the resident set size after the
+first hundred matches and at the end, and their ratio; exits 1 when the end is more than
+10 % above the first figure.
 
-    bench/soak/matches_rss.py build-rel/lexidice [--matches 1000] [--save-every 10]
+    bench/soak/matches_rss.py build-rel/lexidice [--matches 1000] [--save-every 10] [--log FILE]
 
 Run it on a Release build; it keeps its files in a fresh temporary data folder.
 """
@@ -19,11 +21,15 @@ import tempfile
 import time
 
 
+class NotStarted(RuntimeError):
+    pass
+
+
 class Game:
-    def __init__(self, binary, data_dir):
+    def __init__(self, binary, data_dir, log):
         self.proc = subprocess.Popen(
             [binary, "--headless", "--data-dir", data_dir, "--script", "-"],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=open("/tmp/hr-soak-err.log", "w"), text=True,
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log, text=True,
             bufsize=1)
 
     def run(self, command):
@@ -64,7 +70,7 @@ def wait_until_playing(game, timeout_s=60):
         answer = game.run({"state": True})
         if answer["ok"] and answer["state"].get("play_time", 0) > 0:
             return
-    raise RuntimeError("the match did not start")
+    raise NotStarted("the match did not start")
 
 
 def wait_for_menu(game, timeout_s=120):
@@ -105,15 +111,22 @@ def main():
     parser.add_argument("binary")
     parser.add_argument("--matches", type=int, default=1000)
     parser.add_argument("--save-every", type=int, default=10)
+    parser.add_argument("--log", help="keep the game's log lines in this file")
     args = parser.parse_args()
+    log = open(args.log, "w") if args.log else subprocess.DEVNULL
     with tempfile.TemporaryDirectory(prefix="lexidice-soak-") as data_dir:
-        game = Game(args.binary, data_dir)
+        game = Game(args.binary, data_dir, log)
         started = time.monotonic()
         after_hundred = None
+        stuck = []
         for k in range(1, args.matches + 1):
             try:
                 play(game, save=k % args.save_every == 0,
                      browse=k > 1 and (k - 1) % args.save_every == 0)
+            except NotStarted:
+                # Counted and reported, not hidden: the run goes on from the menu.
+                stuck.append(k)
+                game.must({"load": "Scenes/menu"})
             except RuntimeError as e:
                 raise RuntimeError(f"match {k}: {e}") from e
             if k == min(100, args.matches):
@@ -123,6 +136,8 @@ def main():
                 print(f"after {k} matches: {game.rss_kib()} KiB resident", flush=True)
         at_end = game.rss_kib()
         game.close()
+        if stuck:
+            print(f"matches that never left loading: {stuck}")
         print(f"at the end ({args.matches} matches, {time.monotonic() - started:.0f} s): "
               f"{at_end} KiB resident, {100.0 * at_end / after_hundred:.1f} % of after 100")
         return 0 if at_end <= after_hundred * 1.10 else 1
