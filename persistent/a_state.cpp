@@ -6,10 +6,12 @@
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/scene/animator.h"
+#include "engine/services.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "persistent/android_caller.h"
+#include "persistent/pending_records.h"
 #include "persistent/record_lines.h"
 #include "plugin/cursor.h"
 
@@ -21,6 +23,36 @@ namespace lexidice {
 namespace {
 
 constexpr const char* kAllUsers = "ALL USERS";
+constexpr double kNoticeSeconds = 4.0;
+
+constexpr const char* kInsertRecord =
+    "insert or replace into matches "
+    "(cs, sc, nm, sz, coe, elm, tim, rul, cpp, pcn, tlm, dt, lng, wst, coh, dir, "
+    "est, wc, lc, xc) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+    "datetime('now', 'localtime'), ?, ?, ?, ?, ?, ?, ?, ?)";
+
+std::vector<std::string> insertValues(const MatchRecord& r) {
+    using std::to_string;
+    return {r.md5,
+            to_string(r.score),
+            r.name,
+            to_string(r.size),
+            to_string(r.errors),
+            to_string(r.limit_of_errors),
+            to_string(r.time_in_match),
+            r.rule,
+            to_string(r.position),
+            to_string(r.count_of_players),
+            to_string(r.timelim),
+            r.lang,
+            to_string(r.wordset),
+            to_string(r.count_of_hints),
+            to_string(r.directions),
+            to_string(r.end_state),
+            to_string(r.wc),
+            to_string(r.lc),
+            to_string(r.xc)};
+}
 
 const char* gameTypeCondition(GTYPE type) {
     switch (type) {
@@ -76,6 +108,7 @@ AState::AState(engine::App& app) : app_(app) {
     dbconn = *db;
     ac->waiticks().erase(con_str);
     ac->execsql(dbconn, kCreateTable);
+    writeKeptRecords();
 }
 
 AState::~AState() {
@@ -123,27 +156,80 @@ bool AState::isSameFieldPattern(const std::string& md5hash) {
     return count < 1;
 }
 
+std::string AState::insert(const MatchRecord& r) {
+    const std::string key = ac->execsql(dbconn, kInsertRecord, insertValues(r));
+    const PluginAnswer answer = ac->waitBlocking(key);
+    ac->waiticks().erase(key); // a retry files its answer under the same key
+    return answer.failed() ? *answer.error : std::string();
+}
+
 void AState::saveRecord(const MatchRecord& r) {
+    std::string why = "the records database is not open";
     try {
-        if (!isOpen() || ac == nullptr) {
-            throw std::runtime_error("the records database is not open");
+        if (isOpen() && ac != nullptr) {
+            why = insert(r);
+            if (!why.empty()) {
+                // The busy wait has passed already; a second try catches a lock released
+                // just after it, or a transient failure of the first statement.
+                app_.log().warning("Records: the record was not written (" + why +
+                                   "); trying once more");
+                why = insert(r);
+            }
         }
-        using std::to_string;
-        ac->execsql(dbconn,
-                    "insert or replace into matches "
-                    "(cs, sc, nm, sz, coe, elm, tim, rul, cpp, pcn, tlm, dt, lng, wst, coh, dir, "
-                    "est, wc, lc, xc) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                    "datetime('now', 'localtime'), ?, ?, ?, ?, ?, ?, ?, ?)",
-                    {r.md5, to_string(r.score), r.name, to_string(r.size), to_string(r.errors),
-                     to_string(r.limit_of_errors), to_string(r.time_in_match), r.rule,
-                     to_string(r.position), to_string(r.count_of_players), to_string(r.timelim),
-                     r.lang, to_string(r.wordset), to_string(r.count_of_hints),
-                     to_string(r.directions), to_string(r.end_state), to_string(r.wc),
-                     to_string(r.lc), to_string(r.xc)});
     } catch (const std::exception& e) {
-        app_.log().error(std::string("KOLTEN SQL ERROR ") + e.what());
+        why = e.what();
+    }
+    if (!why.empty()) {
+        app_.log().error("KOLTEN SQL ERROR " + why);
+        keepForLater(r);
     }
     closeDB();
+}
+
+void AState::keepForLater(const MatchRecord& r) {
+    PendingRecords pending(app_.dataDir());
+    const std::string failure = pending.add(r);
+    if (failure.empty()) {
+        app_.log().warning("Records: the record of " + r.md5 + " is kept in " +
+                           pending.file().string());
+        app_.services().showNotice(kKeptNotice, kNoticeSeconds);
+        return;
+    }
+    app_.log().error("Records: the record of " + r.md5 + " is lost: " + failure);
+    app_.services().showNotice(kLostNotice, kNoticeSeconds);
+}
+
+void AState::writeKeptRecords() {
+    PendingRecords pending(app_.dataDir());
+    const PendingRecords::Contents kept = pending.read();
+    bool mayRewrite = true;
+    if (!kept.damage.empty()) {
+        const std::filesystem::path aside = pending.setAside();
+        mayRewrite = !aside.empty(); // rewriting in place would drop the damaged lines
+        app_.log().error("Records: the kept records file " + pending.file().string() + " is " +
+                         "damaged (" + kept.damage + "); " +
+                         (aside.empty() ? "it cannot be moved" : "set aside as " + aside.string()));
+    } else if (kept.records.empty()) {
+        return;
+    }
+    std::vector<MatchRecord> left;
+    for (const MatchRecord& r : kept.records) {
+        if (!left.empty()) {
+            left.push_back(r); // the database refused the one before: spare each its wait
+        } else if (const std::string why = insert(r); !why.empty()) {
+            app_.log().warning("Records: the kept records are still not written: " + why);
+            left.push_back(r);
+        }
+    }
+    // Only now, with every written record acknowledged, do they leave the file.
+    if (const std::string failure = mayRewrite ? pending.keepOnly(left) : std::string();
+        !failure.empty()) {
+        app_.log().error("Records: " + failure);
+    }
+    if (left.size() < kept.records.size()) {
+        app_.log().info("Records: " + std::to_string(kept.records.size() - left.size()) +
+                        " kept records written");
+    }
 }
 
 void AState::closeDB() {

@@ -7,6 +7,7 @@
 //     if (a.isSameFieldPattern(hash)) a.saveRecord(record);   // a new field: no question
 #pragma once
 
+#include "persistent/match_record.h"
 #include "plugin/handles.h"
 
 #include <cstdint>
@@ -24,29 +25,6 @@ class AndroidCaller;
 
 /// Which records the records screen's choices cover, by number of players.
 enum class GTYPE { single, multiple, both };
-
-/// One finished match as saveRecord writes it; the date is set by the database.
-struct MatchRecord {
-    std::string md5;
-    std::string name;
-    std::int32_t score = 0;
-    std::int32_t size = 0;
-    std::int32_t errors = 0;
-    std::int32_t limit_of_errors = -1; ///< −1: none
-    std::int32_t time_in_match = 0;    ///< whole seconds
-    std::int32_t timelim = -1;         ///< whole minutes, −1: none
-    std::int32_t count_of_players = 1;
-    std::int32_t position = 1;
-    std::string rule = "DEFAULT";
-    std::string lang = "eng";
-    std::int32_t wordset = 0;
-    std::int32_t count_of_hints = 0;
-    std::int32_t directions = 15;
-    std::int32_t end_state = 0; ///< 1 won, 0 lost
-    std::int32_t wc = 0;
-    std::int32_t lc = 0;
-    std::int32_t xc = 0;
-};
 
 /// The records screen's filter: `where` and `orderby` are appended to the listing statements,
 /// `args` are the values bound to the filter's placeholders (a player name).
@@ -74,8 +52,14 @@ public:
         "INTEGER,'tlm' INTEGER,'dt' INTEGER,'lng' INTEGER,'wst' INTEGER,'coh' INTEGER,'dir' "
         "INTEGER,'est' INTEGER,'wc' INTEGER,'lc' INTEGER,'xc' INTEGER)";
 
-    /// Opens the records database (created when absent) and sends the CREATE statement.
-    /// Without the bridge, or when the open fails, every later call is a logged no-op.
+    /// Told when a record could not be written now and is kept for the next time.
+    static constexpr const char* kKeptNotice =
+        "The record could not be saved now; it is kept and will be saved next time.";
+    static constexpr const char* kLostNotice = "The record could not be saved.";
+
+    /// Opens the records database (created when absent), sends the CREATE statement and
+    /// writes the records kept from earlier failed writes. Without the bridge, or when the
+    /// open fails, every later call is a logged no-op.
     explicit AState(engine::App& app);
     /// Closes the database when closeDB was never called.
     ~AState();
@@ -84,7 +68,9 @@ public:
 
     /// True when no record of the field `md5hash` exists yet.
     bool isSameFieldPattern(const std::string& md5hash);
-    /// Inserts the record, replacing one of the same field, then closes the database.
+    /// Inserts the record, replacing one of the same field, then closes the database. Waits
+    /// for the insert's answer and tries once more after a failure; a record still not
+    /// written is kept for a later store, and the player is told.
     void saveRecord(const MatchRecord& r);
     /// Lists the records that `filter` selects; also fills the records screen's lists and
     /// texts (QBUSERS, USRDEL, content, score, …) where the screen has them.
@@ -109,6 +95,10 @@ private:
     std::optional<lexidice::plugin::CursorHandle> query(const std::string& sql,
                                                         const std::vector<std::string>& args);
     void finishQuery(const lexidice::plugin::CursorHandle& cursor);
+    /// Sends the insert and waits for its answer; empty when acknowledged, else why not.
+    std::string insert(const MatchRecord& r);
+    void keepForLater(const MatchRecord& r);
+    void writeKeptRecords();
     std::vector<std::string> userNames();
     void showListing(const RecordsListing& listing);
 

@@ -5,6 +5,7 @@
 #include "engine/game_object.h"
 #include "engine/resources.h"
 #include "engine/screens.h"
+#include "engine/services.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/slider.h"
@@ -235,6 +236,10 @@ void SPLoader::StartSP() {
             bar->transform().setParent(&panel->transform(), false);
         }
         if (loaded_file.empty()) {
+            if (selection_save >= 0) {
+                // A game is chosen but could not be read: say so rather than do nothing.
+                app().services().showNotice(kUnreadableSave, 3.0);
+            }
             return;
         }
     }
@@ -248,6 +253,9 @@ engine::Task SPLoader::LoadSP() {
 }
 
 void SPLoader::update() {
+    if (!entries_.empty()) {
+        showVisiblePreviews();
+    }
     if (!isLoading || op == nullptr) {
         return;
     }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lexidice {
@@ -31,6 +32,8 @@ public:
     static constexpr int diagoff = 15;
     /// Width of one saved-games entry, canvas units.
     static constexpr float kEntryWidth = 256.0f;
+    /// Told when the chosen saved game cannot be resumed.
+    static constexpr const char* kUnreadableSave = "This saved game cannot be read.";
 
     SPLoader();
     SPLoader(const SPLoader&) = default;
@@ -73,6 +76,8 @@ private:
         std::filesystem::path file;
         engine::WeakObject im;
         engine::WeakObject sg;
+        /// The preview was read (shown, or found missing or damaged) while in view.
+        bool previewRead = false;
     };
 
     engine::Task LoadSP();
@@ -91,6 +96,12 @@ private:
     engine::GameObject* content() const;
     void showConditions(bool on) const;
     void makeEntry(int i, const std::filesystem::path& file);
+    /// Entries [first, last) overlap the strip's viewport.
+    std::pair<int, int> visibleEntries() const;
+    /// Decodes the previews of the entries in view and frees those out of view.
+    void showVisiblePreviews();
+    void showPreview(Entry& entry);
+    void dropPreview(Entry& entry);
     void bindEntry(Entry& entry, int i);
     void sizeContent() const;
     void clearList();

@@ -8,6 +8,7 @@
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/resource_types.h"
+#include "engine/services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -19,6 +20,7 @@
 #include "setup/sp_loader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 
 namespace lexidice {
@@ -28,6 +30,8 @@ namespace {
 constexpr int kUiLayer = 5;
 constexpr float kStep = 0.1f;
 constexpr float kClosedAt = 1.2f;
+constexpr double kNoticeSeconds = 3.0;
+constexpr glm::vec4 kEmptySlot{0.1f, 0.08f, 0.16f, 1.0f}; // a dark slot until a preview shows
 
 /// Puts an entry's part into slot `i` (−1 is left of the first one, out of sight), over
 /// the band y0..y1 of the container's height.
@@ -158,13 +162,14 @@ void SPLoader::showList(bool b) {
     }
     entries_.reserve(files.size());
     for (const auto& file : files) {
-        entries_.push_back({file, {}, {}});
+        entries_.push_back({file, {}, {}, false});
     }
     sizeContent();
     placeFrame(&frame, 0);
     for (size_t i = 0; i < files.size(); ++i) {
         makeEntry(static_cast<int>(i), files[i]);
     }
+    showVisiblePreviews();
     selSave(0);
 }
 
@@ -177,7 +182,7 @@ void SPLoader::makeEntry(int i, const std::filesystem::path& file) {
     im.addComponent<engine::RectTransform>();
     auto& picture = im.addComponent<engine::Image>();
     picture.preserveAspect = true;
-    picture.color = {0.1f, 0.08f, 0.16f, 1.0f}; // a dark slot until a preview is shown
+    picture.color = kEmptySlot;
     im.addComponent<engine::Button>();
     engine::GameObject& sg = world.create("sg_" + std::to_string(i), &box->transform());
     sg.setLayer(kUiLayer);
@@ -192,6 +197,46 @@ void SPLoader::makeEntry(int i, const std::filesystem::path& file) {
     entry.im = im.weak();
     entry.sg = sg.weak();
     bindEntry(entry, i);
+}
+
+std::pair<int, int> SPLoader::visibleEntries() const {
+    const int n = static_cast<int>(entries_.size());
+    engine::GameObject* box = content();
+    auto* c = box == nullptr ? nullptr : box->getComponent<engine::RectTransform>();
+    engine::RectTransform* view = c == nullptr ? nullptr : c->parentRect();
+    if (view == nullptr) {
+        return {0, 0};
+    }
+    // Entry i spans kEntryWidth × [i, i + 1] from the content's left edge, which the strip's
+    // scrolling moves within the viewport.
+    const float left = c->rect().min.x + c->layoutPosition().x;
+    const engine::UiRect shown = view->rect();
+    const auto first = static_cast<int>(std::floor((shown.min.x - left) / kEntryWidth));
+    const auto last = static_cast<int>(std::ceil((shown.max().x - left) / kEntryWidth));
+    return {std::clamp(first, 0, n), std::clamp(last, 0, n)};
+}
+
+void SPLoader::showVisiblePreviews() {
+    const auto [first, last] = visibleEntries();
+    for (int i = 0; i < static_cast<int>(entries_.size()); ++i) {
+        Entry& entry = entries_[static_cast<size_t>(i)];
+        const bool inView = i >= first && i < last;
+        if (inView && !entry.previewRead) {
+            showPreview(entry);
+        } else if (!inView && entry.previewRead) {
+            dropPreview(entry);
+        }
+    }
+}
+
+// A decoded preview is a few hundred kilobytes: only the entries in view hold one.
+void SPLoader::showPreview(Entry& entry) {
+    entry.previewRead = true;
+    auto* picture = component<engine::Image>(entry.im);
+    if (picture == nullptr) {
+        return;
+    }
+    const std::filesystem::path& file = entry.file;
     try {
         const GameState gs = readStateFile(file);
         const PreviewSize size =
@@ -209,10 +254,18 @@ void SPLoader::makeEntry(int i, const std::filesystem::path& file) {
         sprite->texture = texture;
         sprite->rect = {0.0f, 0.0f, static_cast<float>(size.width),
                         static_cast<float>(size.height)};
-        picture.sprite = sprite;
-        picture.color = glm::vec4(1.0f);
+        picture->sprite = sprite;
+        picture->color = glm::vec4(1.0f);
     } catch (const std::exception& e) {
         app().log().warning(std::string("Warning: ") + e.what());
+    }
+}
+
+void SPLoader::dropPreview(Entry& entry) {
+    entry.previewRead = false;
+    if (auto* picture = component<engine::Image>(entry.im)) {
+        picture->sprite.reset();
+        picture->color = kEmptySlot;
     }
 }
 
@@ -287,6 +340,7 @@ void SPLoader::selSave(int n) {
             fmt::format("{} could not be read: {} Warning: {}", file.string(), e.what(), e.what()));
         // The highlighted game cannot be resumed; starting must not resume another one.
         loaded_file.clear();
+        app().services().showNotice(kUnreadableSave, kNoticeSeconds);
         return;
     }
     loaded_file = file.string();

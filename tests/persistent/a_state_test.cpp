@@ -2,14 +2,21 @@
 // replacing a record, the listing and removing records by player and game type.
 #include "engine/app.h"
 #include "engine/game_object.h"
+#include "engine/services.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "persistent/a_state.h"
 #include "persistent/android_caller.h"
+#include "persistent/device_link.h"
+#include "persistent/pending_records.h"
 #include "plugin/cursor.h"
 #include "test_app.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <regex>
 
@@ -220,3 +227,91 @@ TEST_F(Records, WithoutTheBridgeEveryCallIsANoOp) {
 }
 
 } // namespace
+
+// ---- records the database cannot take ----
+
+class KeptRecords : public Records {
+protected:
+    KeptRecords() { deviceLink(app).plugin->setBusyTimeout(std::chrono::milliseconds(20)); }
+
+    std::string path() const { return app.dataDir().string() + AState::kDatabaseName; }
+    std::filesystem::path keptFile() const { return app.dataDir() / PendingRecords::kFileName; }
+    std::string keptText() const {
+        std::ifstream in(keptFile());
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    /// A second connection of the test's own that holds the lock `begin` takes.
+    plugin::DbHandle lock(const std::string& begin) {
+        ac.waiticks().erase(path());
+        ac.opendb(path(), {});
+        auto db = std::get<plugin::DbHandle>(ac.waitBlocking(path()).handle);
+        ac.waiticks().clear();
+        EXPECT_FALSE(ac.waitBlocking(ac.execsql(db, begin)).failed());
+        ac.waiticks().clear();
+        return db;
+    }
+    void unlock(const plugin::DbHandle& db) {
+        ac.closedb(db); // ends its transaction
+        ac.waitBlocking(path());
+        ac.waiticks().clear();
+    }
+    long notices(const std::string& text) {
+        const auto& all = app.services().notices();
+        return std::count_if(all.begin(), all.end(), [&](const auto& n) { return n.text == text; });
+    }
+};
+
+TEST_F(KeptRecords, ALockedDatabaseKeepsTheRecordUntilAStoreCanWriteIt) {
+    // EXCLUSIVE blocks the store's open; IMMEDIATE lets it open and read but not write.
+    for (const std::string begin : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"}) {
+        SCOPED_TRACE(begin);
+        { AState created(app); }
+        const std::string first(32, begin[6] == 'E' ? 'a' : 'b');
+        const std::string second(32, begin[6] == 'E' ? 'c' : 'd');
+        const long noticesBefore = notices(AState::kKeptNotice);
+        const plugin::DbHandle held = lock(begin);
+        save(record(first, "ANNA"));
+        EXPECT_EQ(notices(AState::kKeptNotice), noticesBefore + 1);
+        EXPECT_TRUE(app.log().contains("KOLTEN SQL ERROR "));
+        // A store opened while the lock holds adds to the kept records and loses none.
+        save(record(second, "BORIS"));
+        const std::string kept = keptText();
+        EXPECT_NE(kept.find(first), std::string::npos);
+        EXPECT_NE(kept.find(second), std::string::npos);
+
+        unlock(held);
+        { AState next(app); }
+        EXPECT_FALSE(std::filesystem::exists(keptFile()));
+        const auto written = rows("select nm, sc, tim from matches where cs in ('" + first +
+                                  "', '" + second + "') order by nm");
+        EXPECT_EQ(written, (std::vector<std::vector<std::string>>{{"ANNA", "70", "95"},
+                                                                  {"BORIS", "70", "95"}}));
+    }
+    EXPECT_TRUE(app.log().contains("trying once more")); // the IMMEDIATE case's second try
+}
+
+TEST_F(KeptRecords, ADamagedKeptRecordsFileIsSetAsideAndItsGoodRecordsWritten) {
+    const std::string good(32, 'e');
+    ASSERT_EQ(PendingRecords(app.dataDir()).add(record(good, "ANNA")), "");
+    struct Case {
+        std::string name;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"bad lines after a good one",
+         [&] { std::ofstream(keptFile(), std::ios::app) << "{not json\n{\"md5\":5}\n\x01\x02\n"; }},
+        {"a folder", [&] { std::filesystem::create_directory(keptFile()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.damage();
+        app.log().takeCaptured();
+        { AState a(app); }
+        EXPECT_TRUE(app.log().contains("is damaged"));
+        EXPECT_FALSE(std::filesystem::exists(keptFile()));
+        EXPECT_EQ(rows("select nm from matches where cs = '" + good + "'").size(), 1u);
+    }
+    // Nothing was thrown away: both damaged files are kept beside the list.
+    EXPECT_TRUE(std::filesystem::exists(keptFile().string() + ".damaged1"));
+    EXPECT_TRUE(std::filesystem::is_directory(keptFile().string() + ".damaged2"));
+}

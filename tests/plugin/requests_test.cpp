@@ -130,6 +130,22 @@ TEST_F(RequestsTest, ClosingTwiceAnswersTwiceAndLaterRequestsFail) {
     EXPECT_EQ(query(nullptr, "SELECT 1").text, "no database given");
 }
 
+TEST_F(RequestsTest, AWriteWaitsForAnotherConnectionsLockThenFails) {
+    DbHandle first = open(file("locked.db"));
+    EXPECT_EQ(count(first, "PRAGMA busy_timeout"), DevicePlugin::kDefaultBusyTimeout.count());
+    plugin_.setBusyTimeout(std::chrono::milliseconds(50));
+    DbHandle second = open(file("locked.db"));
+    EXPECT_EQ(count(second, "PRAGMA busy_timeout"), 50);
+
+    ASSERT_EQ(exec(first, "CREATE TABLE t (v)").kind, Answer::sqlExec);
+    ASSERT_EQ(exec(first, "BEGIN IMMEDIATE").kind, Answer::sqlExec);
+    const Answer blocked = exec(second, "INSERT INTO t VALUES (1)");
+    EXPECT_EQ(blocked.kind, Answer::error);
+    EXPECT_EQ(blocked.text, "database is locked");
+    ASSERT_EQ(exec(first, "COMMIT").kind, Answer::sqlExec);
+    EXPECT_EQ(exec(second, "INSERT INTO t VALUES (1)").kind, Answer::sqlExec);
+}
+
 TEST(PluginShutdown, FinishesEveryRequestSentBeforeIt) {
     ScratchDir dir;
     const std::string path = (dir.path() / "shutdown.db").string();

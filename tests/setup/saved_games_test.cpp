@@ -1,12 +1,18 @@
 // The saved-games panel of the setup screen: listing, conditions, choosing, deleting,
 // resuming, and files that cannot be read.
 #include "engine/game_object.h"
+#include "engine/resource_types.h"
 #include "engine/rgb24_levels.h"
 #include "engine/screens.h"
+#include "engine/services.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "match/state_file.h"
 #include "setup_screen.h"
 
+#include <algorithm>
+#include <fmt/format.h>
 #include <fstream>
 
 using namespace lexidice;
@@ -52,6 +58,27 @@ protected:
     void openPanel() {
         run(R"({"click": "load_btn"})");
         run(R"({"frames": 15})");
+    }
+    /// The entries whose picture holds a decoded preview.
+    std::vector<int> withPreview(int n) {
+        std::vector<int> out;
+        for (int i = 0; i < n; ++i) {
+            if (previewOf(i) != nullptr) {
+                out.push_back(i);
+            }
+        }
+        return out;
+    }
+    std::shared_ptr<engine::Texture> previewOf(int i) {
+        engine::GameObject* im = app().world().find("im_" + std::to_string(i));
+        auto* picture = im == nullptr ? nullptr : im->getComponent<engine::Image>();
+        return picture == nullptr || picture->sprite == nullptr ? nullptr
+                                                                : picture->sprite->texture;
+    }
+    long unreadableNotices() {
+        const auto& all = app().services().notices();
+        return std::count_if(all.begin(), all.end(),
+                             [](const auto& n) { return n.text == SPLoader::kUnreadableSave; });
     }
     float contentRight() {
         engine::GameObject* c = app().world().find("Content");
@@ -189,17 +216,56 @@ TEST_F(SavedGames, AFileThatCannotBeReadKeepsItsEntryAndIsNeverDeleted) {
     EXPECT_TRUE(app().log().contains("Warning: "));
     EXPECT_TRUE(app().log().contains("is not a 320x216 picture"));
 
-    // Choosing it moves the highlight but leaves nothing to resume.
+    // Choosing it moves the highlight but leaves nothing to resume, and the player is told.
+    EXPECT_EQ(unreadableNotices(), 0);
     run(R"({"click": "im_1"})");
     EXPECT_EQ(spmgr().selection_save, 1);
     EXPECT_EQ(spmgr().loaded_file, "");
     EXPECT_TRUE(app().log().contains(" Warning: "));
+    EXPECT_EQ(unreadableNotices(), 1);
     EXPECT_EQ(dump("conditions_cap")["text"], "SAVEGAME CONDITIONS SIZE: 4X4");
     run(R"({"click": "start_btn"})");
     run(R"({"frames": 10})");
     EXPECT_EQ(app().screens().current(), "Scenes/spmenu");
+    EXPECT_EQ(unreadableNotices(), 2);
     EXPECT_TRUE(std::filesystem::exists(file(2)));
 
     run(R"({"click": "im_2"})");
     EXPECT_EQ(spmgr().loaded_file, file(3).string());
+}
+
+TEST_F(SavedGames, OnlyTheEntriesInViewHoldADecodedPreview) {
+    constexpr int kSaves = 60;
+    const GameState gs = savedMatch(4, false, false, -1, -1, 60, 0);
+    for (int i = 0; i < kSaves; ++i) {
+        const auto name = fmt::format("2024-05-01 10 {:02} {:02}_savegame.bin", i / 60, i % 60);
+        ASSERT_EQ(writeStateFile(dir.path() / name, gs), "");
+    }
+    openPanel();
+    ASSERT_TRUE(exists("im_" + std::to_string(kSaves - 1)));
+    // The strip shows a little over four 256-unit entries of the 1280-pixel screen.
+    const std::vector<int> first = withPreview(kSaves);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front(), 0);
+    EXPECT_LE(first.size(), 6u);
+    EXPECT_EQ(first.back() - first.front() + 1, static_cast<int>(first.size()));
+
+    // Scrolled to the end, the last entries hold previews and the first ones have let go.
+    const std::weak_ptr<engine::Texture> left = previewOf(0);
+    engine::GameObject* strip = app().world().find("lg_scroll");
+    ASSERT_NE(strip, nullptr);
+    strip->getComponent<engine::ScrollRect>()->setNormalizedPosition({1.0f, 0.0f});
+    run(R"({"frames": 1})");
+    const std::vector<int> last = withPreview(kSaves);
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(last.back(), kSaves - 1);
+    EXPECT_EQ(last.size(), first.size());
+    EXPECT_TRUE(left.expired());
+
+    // Closing the panel frees the rest.
+    const std::weak_ptr<engine::Texture> right = previewOf(kSaves - 1);
+    ASSERT_FALSE(right.expired());
+    run(R"({"click": "lg_close_btn"})");
+    run(R"({"frames": 15})");
+    EXPECT_TRUE(right.expired());
 }

@@ -26,6 +26,7 @@ Database::~Database() {
 }
 
 std::shared_ptr<Database> Database::open(const std::string& name, std::vector<std::uint8_t>& key,
+                                         std::chrono::milliseconds busyTimeout,
                                          std::string& error, OpenMode mode) {
     std::shared_ptr<Database> db(new Database(name));
     // Only the worker thread uses a connection, so SQLite's per-connection mutex is dead weight.
@@ -36,6 +37,11 @@ std::shared_ptr<Database> Database::open(const std::string& name, std::vector<st
     std::optional<std::string> failure;
     if (rc != SQLITE_OK) {
         failure = db->db_ != nullptr ? sqlite3_errmsg(db->db_) : sqlite3_errstr(rc);
+    }
+    // Another process writing the same file (a second game, a backup tool) holds its lock
+    // only briefly: waiting for it beats failing the write at once.
+    if (!failure) {
+        sqlite3_busy_timeout(db->db_, static_cast<int>(busyTimeout.count()));
     }
     if (!failure && !key.empty()) {
         failure = db->applyKey(key);

@@ -4,6 +4,7 @@
 
 #include "plugin/device_plugin.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,9 +18,11 @@ namespace lexidice::plugin {
 class Database {
 public:
     /// Opens (ReadWrite: creating when absent) and checks the key by reading the schema. `key`
-    /// is empty or 32 raw bytes; it is wiped before this returns. On failure returns null
-    /// and sets `error` to SQLite's message.
+    /// is empty or 32 raw bytes; it is wiped before this returns. A statement that meets another
+    /// connection's lock retries for up to `busyTimeout` before it fails. On failure returns
+    /// null and sets `error` to SQLite's message.
     static std::shared_ptr<Database> open(const std::string& name, std::vector<std::uint8_t>& key,
+                                          std::chrono::milliseconds busyTimeout,
                                           std::string& error, OpenMode mode = OpenMode::ReadWrite);
     ~Database();
     Database(const Database&) = delete;

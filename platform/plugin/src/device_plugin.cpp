@@ -114,7 +114,7 @@ void DevicePlugin::opendb(std::string dbname, std::vector<std::uint8_t> sezam, C
                    mode]() mutable {
         const bool keyed = !sezam.empty();
         std::string error;
-        DbHandle db = Database::open(dbname, sezam, error, mode);
+        DbHandle db = Database::open(dbname, sezam, busyTimeout_, error, mode);
         if (!db) {
             log(LogLevel::warning, fmt::format("cannot open {}: {}", dbname, error));
             if (cb) {
@@ -205,6 +205,10 @@ void DevicePlugin::setSeed(DbHandle db, std::uint64_t seed) {
         }
         db->seed(seed);
     });
+}
+
+void DevicePlugin::setBusyTimeout(std::chrono::milliseconds timeout) {
+    worker_->post([this, timeout] { busyTimeout_ = timeout; });
 }
 
 } // namespace lexidice::plugin

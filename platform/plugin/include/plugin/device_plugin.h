@@ -11,6 +11,7 @@
 #include "plugin/handles.h"
 #include "plugin/plugin_sinks.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,6 +28,9 @@ enum class OpenMode { ReadWrite, ReadOnly };
 
 class DevicePlugin {
 public:
+    /// How long a statement waits for another connection's lock before it fails.
+    static constexpr std::chrono::milliseconds kDefaultBusyTimeout{2500};
+
     explicit DevicePlugin(PluginSinks sinks = {});
     /// Carries out every request already sent, then stops the worker: nothing sent is lost.
     ~DevicePlugin();
@@ -66,11 +70,15 @@ public:
     /// that `order by random()` gives the same order for the same seed and the same
     /// requests. Takes effect for the requests sent after it.
     void setSeed(DbHandle db, std::uint64_t seed);
+    /// The lock wait of the databases opened after this request (kDefaultBusyTimeout until
+    /// then); zero fails at once.
+    void setBusyTimeout(std::chrono::milliseconds timeout);
 
 private:
     void log(LogLevel level, std::string line) const;
 
     PluginSinks sinks_;
+    std::chrono::milliseconds busyTimeout_ = kDefaultBusyTimeout; // read and set on the worker
     std::unique_ptr<Worker> worker_; // last member: stopped first, while sinks_ still live
 };
 
