@@ -26,8 +26,8 @@ Database::~Database() {
 }
 
 std::shared_ptr<Database> Database::open(const std::string& name, std::vector<std::uint8_t>& key,
-                                         std::chrono::milliseconds busyTimeout,
-                                         std::string& error, OpenMode mode) {
+                                         std::chrono::milliseconds busyTimeout, std::string& error,
+                                         OpenMode mode) {
     std::shared_ptr<Database> db(new Database(name));
     // Only the worker thread uses a connection, so SQLite's per-connection mutex is dead weight.
     const int flags = (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY

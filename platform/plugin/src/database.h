@@ -22,8 +22,8 @@ public:
     /// connection's lock retries for up to `busyTimeout` before it fails. On failure returns
     /// null and sets `error` to SQLite's message.
     static std::shared_ptr<Database> open(const std::string& name, std::vector<std::uint8_t>& key,
-                                          std::chrono::milliseconds busyTimeout,
-                                          std::string& error, OpenMode mode = OpenMode::ReadWrite);
+                                          std::chrono::milliseconds busyTimeout, std::string& error,
+                                          OpenMode mode = OpenMode::ReadWrite);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
