@@ -79,6 +79,8 @@ struct MatchRun {
     bool rewriteChosen = false;
     /// Game time at which the field became ready; negative before.
     double loadedAt = -1.0;
+    /// The path the dictionary was opened with: the key of its open and close answers.
+    std::string dictPath;
     /// The saved game this match was resumed from; empty for a new match.
     std::string resumedFrom;
     /// The file the last save wrote; empty before.

@@ -287,6 +287,7 @@ engine::Task Cmgr::LoadWordSet() {
     }
     a.log().info("OPENING" + std::string(52, '_'));
     // Only read: the copy may be shared with another running game, the resource is the game's.
+    run.dictPath = file.string();
     ac->opendb(file.string(), std::vector<std::uint8_t>(b.begin(), b.end()),
                lexidice::plugin::OpenMode::ReadOnly);
     bool answered = false;
@@ -309,7 +310,12 @@ engine::Task Cmgr::LoadWordSet() {
 void Cmgr::closeDictionary() {
     if (ac != nullptr) {
         if (memdb) {
+            // The acknowledgement is filed under the dictionary's path, the key the next
+            // match's open answer comes under: wait for it here so that it never stands in for
+            // that answer.
+            ac->waiticks().erase(run.dictPath);
             ac->closedb(memdb);
+            (void)ac->waitBlocking(run.dictPath, std::chrono::seconds(5));
         }
         ac->waiticks().clear();
     }

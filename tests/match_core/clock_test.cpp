@@ -5,8 +5,11 @@
 #include "engine/services.h"
 #include "engine/ui/text.h"
 #include "game_app.h"
+#include "persistent/android_caller.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using testing_support::GameApp;
 
@@ -135,6 +138,18 @@ TEST(Clock, ReloadClosesThisMatchsDictionary) {
     c.Reload();
     EXPECT_FALSE(c.memdb);
     EXPECT_TRUE(m.runUntil([&] { return m.app().log().contains("mwnn.dat has been closed"); }, 5));
+}
+
+TEST(Clock, ClosingTheDictionaryLeavesNoAnswerForTheNextMatchsOpen) {
+    GameApp m;
+    ASSERT_TRUE(m.startQuickMatch("size=3,density=0.15,seed=3"));
+    lexidice::Cmgr& c = m.loadedCmgr();
+    const std::string path = c.run.dictPath;
+    ASSERT_FALSE(path.empty());
+    c.closeDictionary();
+    // A late acknowledgement would be taken as the next open's answer.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(c.ac->waiticks().contains(path));
 }
 
 } // namespace
