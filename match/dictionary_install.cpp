@@ -55,8 +55,9 @@ std::optional<DictionaryInstall> installDictionary(engine::App& app, std::string
 bool firstInPlaceNotice(engine::App& app) {
     auto* notices = app.provided<DictionaryNotices>();
     if (notices == nullptr) {
-        app.provide(std::make_shared<DictionaryNotices>());
-        notices = app.provided<DictionaryNotices>();
+        auto made = std::make_shared<DictionaryNotices>();
+        notices = made.get();
+        app.provide(std::move(made));
     }
     return !std::exchange(notices->inPlaceShown, true);
 }

@@ -174,7 +174,10 @@ bool nameReportFrames(const std::filesystem::path& report) {
         if (!in) {
             return false;
         }
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // Through rdbuf: GCC's optimiser flags the streambuf iterators' inlined reads.
+        std::ostringstream whole;
+        whole << in.rdbuf();
+        text = whole.str();
     }
     if (text.find(kNamedHeading) != std::string::npos) {
         return false;
