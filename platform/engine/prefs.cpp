@@ -4,6 +4,7 @@
 #include "log.h"
 #include "regular_file.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -26,7 +27,7 @@ void Prefs::setAside(const std::string& why) {
     // over it, so the next free of a few names takes it.
     for (int n = 1; n <= kDamagedNames; ++n) {
         const std::filesystem::path aside =
-            file_.string() + ".damaged" + (n == 1 ? std::string() : "." + std::to_string(n));
+            n == 1 ? file_.string() + ".damaged" : fmt::format("{}.damaged.{}", file_.string(), n);
         std::error_code ec;
         if (std::filesystem::is_directory(std::filesystem::symlink_status(aside, ec))) {
             continue; // renaming a folder onto an empty folder would drop that one
