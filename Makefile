@@ -25,7 +25,7 @@ run: build
 # null-dereference, restrict and overread warnings need the optimiser, so the unoptimised build
 # never sees them. It has no debug info, which changes no warning and costs a fifth of the build.
 build-test: deps
-	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLEXIDICE_SANITIZE=ON -DLEXIDICE_WERROR=ON
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLEXIDICE_SANITIZE=ON -DLEXIDICE_WERROR=ON -DLEXIDICE_BENCH=OFF
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cmake -S . -B $(OPT_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
