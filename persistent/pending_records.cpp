@@ -1,11 +1,12 @@
 #include "persistent/pending_records.h"
 
 #include "engine/atomic_file.h"
+#include "engine/regular_file.h"
 
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <type_traits>
 
 namespace lexidice {
@@ -80,25 +81,16 @@ PendingRecords::PendingRecords(const std::filesystem::path& folder) : file_(fold
 
 PendingRecords::Contents PendingRecords::read() const {
     Contents out;
-    std::error_code ec;
-    const auto status = std::filesystem::symlink_status(file_, ec);
-    if (ec || !std::filesystem::exists(status)) {
+    const engine::RegularFileRead file = engine::readRegularFile(file_, kMaxFileBytes);
+    if (file.code == std::errc::no_such_file_or_directory) {
         return out;
     }
-    if (!std::filesystem::is_regular_file(status)) {
-        out.damage = "not a regular file";
+    if (!file.ok()) {
+        out.damage = file.code == std::errc::file_too_large ? "larger than any list of kept records"
+                                                            : file.error;
         return out;
     }
-    const auto size = std::filesystem::file_size(file_, ec);
-    if (ec || size > kMaxFileBytes) {
-        out.damage = ec ? ec.message() : "larger than any list of kept records";
-        return out;
-    }
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
-        out.damage = "cannot be read";
-        return out;
-    }
+    std::istringstream in(std::string(file.bytes.begin(), file.bytes.end()));
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
