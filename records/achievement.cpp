@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/scene/animator.h"
 #include "engine/screens.h"
+#include "engine/services.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -56,6 +57,9 @@ struct ScopedFlag {
 
 using Request = void (*)(Achievement&);
 
+/// The screen's buttons fill the bottom tenth of the window: notices stand over them.
+constexpr float kAboveTheButtons = 0.1f;
+
 } // namespace
 
 Achievement::Achievement() {
@@ -93,6 +97,7 @@ void Achievement::start() {
         engine::GameObject* o = find(name);
         return o != nullptr ? o->weak() : engine::WeakObject();
     };
+    app().services().setNoticeFloor(kAboveTheButtons);
     orderby = ' ';
     a = std::make_unique<AState>(app());
     rmdlg = look("RMDLG");
@@ -115,6 +120,10 @@ void Achievement::start() {
     // The store reads the markers to learn what to remove: they show the choices from the start.
     setMarker(spfirehand, isrmsingle);
     setMarker(mpfirehand, isrmmulti);
+}
+
+void Achievement::onDestroy() {
+    app().services().setNoticeFloor(0.0f);
 }
 
 RecordsFilter Achievement::filter() const {

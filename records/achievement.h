@@ -27,6 +27,7 @@ public:
     ~Achievement() override;
 
     void start() override;
+    void onDestroy() override;
 
     /// One request of the screen's controls, by name; unknown names are only logged.
     void defQB(const std::string& def);

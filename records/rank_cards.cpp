@@ -48,6 +48,9 @@ constexpr glm::vec4 kCaption{0.6f, 1, 0.77f, 1};
 constexpr auto kLower = engine::TextAnchor::LowerCenter;
 constexpr auto kMiddle = engine::TextAnchor::MiddleCenter;
 constexpr const char* kCounter = "<b>100500</b>";
+/// The total score and the rank title are the card's main figures: they grow up to the size of
+/// the name above them.
+constexpr int kFigureMax = 40;
 
 // The filling addresses the children by position: keep this order.
 // clang-format off
@@ -55,7 +58,7 @@ const std::array<ChildLayout, 17> kChildren{{
     {"userico", Kind::Image, "Sprites/achievpic", 5, "", kWhite, 0, 0, kLower, {0.05f, 0.83f}, {0.25f, 0.98f}, Side::Both},
     {"username", Kind::Text, "", 0, "NAME", kGreen, 0, 0, kLower, {0.25f, 0.85f}, {0.88f, 0.94f}, Side::Both},
     {"winico", Kind::Image, "Sprites/achievpic", 1, "", kWhite, 0, 0, kLower, {0.05f, 0.675f}, {0.25f, 0.825f}, Side::Stats},
-    {"sumscore", Kind::Text, "", 0, "10.500.200", kWhite, 5, 14, kMiddle, {0.25f, 0.68f}, {0.88f, 0.83f}, Side::Stats},
+    {"sumscore", Kind::Text, "", 0, "10.500.200", kWhite, 5, kFigureMax, kMiddle, {0.25f, 0.68f}, {0.88f, 0.83f}, Side::Stats},
     {"wordico", Kind::Image, "Sprites/GAMEL", 19, "", kWhite, 0, 0, kLower, {0.1f, 0.51f}, {0.3f, 0.66f}, Side::Stats},
     {"hintico", Kind::Image, "Sprites/GAMEL", 17, "", kWhite, 0, 0, kLower, {0.4f, 0.51f}, {0.6f, 0.66f}, Side::Stats},
     {"errorico", Kind::Image, "Sprites/ERRORS", 0, "", kWhite, 0, 0, kLower, {0.7f, 0.51f}, {0.9f, 0.66f}, Side::Stats},
@@ -67,7 +70,7 @@ const std::array<ChildLayout, 17> kChildren{{
     {"hint_average", Kind::Text, "", 0, kCounter, kWhite, 5, 0, kLower, {0.36f, 0.315f}, {0.65f, 0.37f}, Side::Stats},
     {"error_average", Kind::Text, "", 0, kCounter, kWhite, 5, 0, kLower, {0.65f, 0.315f}, {0.95f, 0.37f}, Side::Stats},
     {"rank_caption", Kind::Text, "", 0, "<b>RANK SCALE</b>", kCaption, 5, 0, kLower, {0.05f, 0.76f}, {0.95f, 0.82f}, Side::Rank},
-    {"rank_value", Kind::Text, "", 0, "HARDBOILED NEWBIE", kGreen, 5, 14, kMiddle, {0.05f, 0.3f}, {0.95f, 0.75f}, Side::Rank},
+    {"rank_value", Kind::Text, "", 0, "HARDBOILED NEWBIE", kGreen, 5, kFigureMax, kMiddle, {0.05f, 0.3f}, {0.95f, 0.75f}, Side::Rank},
     {"wrist", Kind::Button, "Sprites/achievpic", 15, "", kWhite, 0, 0, kLower, {0.35f, 0.03f}, {0.65f, 0.3f}, Side::Both},
 }};
 // clang-format on
@@ -166,8 +169,8 @@ CardLayout cardLayout(int count) {
     out.groups = (count + 2) / 3;
     const float width = 1.0f / static_cast<float>(3 * out.groups);
     float x0 = 0.0f;
-    for (int i = 1; i <= count; ++i) {
-        const int card = i < count ? i : 0;
+    // The best player's card (cell_0) stands first, where the strip opens.
+    for (int card = 0; card < count; ++card) {
         out.slots.push_back({"cell_" + std::to_string(card), card, x0, x0 + width});
         x0 += width;
     }

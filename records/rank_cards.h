@@ -43,7 +43,7 @@ struct CardSlot {
 };
 
 /// The strip for `count` cards: the container is `groups` parent widths wide (three cards per
-/// width); slots left to right. Empty for no cards.
+/// width); slots left to right, cell_0 (the best player) first. Empty for no cards.
 struct CardLayout {
     int groups = 0;
     std::vector<CardSlot> slots;

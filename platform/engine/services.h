@@ -101,6 +101,10 @@ public:
     const std::vector<Notice>& notices() const { return notices_; }
     /// The notices on the screen now.
     std::vector<Notice> activeNotices() const;
+    /// Notices stand at least this share of the window's height above its bottom edge: a screen
+    /// with controls along the bottom raises it over them and puts it back when it goes.
+    void setNoticeFloor(float share) { noticeFloor_ = share; }
+    float noticeFloor() const { return noticeFloor_; }
 
     // --- Renderer hooks ---
     void setCameraRenderer(std::function<void(Camera&)> renderer) {
@@ -134,6 +138,7 @@ private:
     int lastListenerId_ = 0;
 
     std::vector<Notice> notices_;
+    float noticeFloor_ = 0.0f;
 
     std::function<void(Camera&)> cameraRenderer_;
     ScreenReader screenReader_;

@@ -17,7 +17,8 @@ namespace render {
 namespace {
 
 constexpr float kGlowStrength = 0.8f;
-/// The banner and the notices are laid out for a 720-pixel-high screen.
+/// The banner is laid out for a 720-pixel-high screen, the notices for a 1280 × 720 one.
+constexpr float kReferenceWidth = 1280.0f;
 constexpr float kReferenceHeight = 720.0f;
 
 std::array<glm::vec2, 4> rectCorners(float x, float y, float w, float h) {
@@ -214,9 +215,10 @@ void Renderer::drawNotices() {
     }
     const auto w = static_cast<float>(frame_.width());
     const auto h = static_cast<float>(frame_.height());
-    const float unit = h / kReferenceHeight;
+    // Sized as the screens' canvases scale, so a notice takes the same share of a tall window.
+    const float unit = std::sqrt(w * h / (kReferenceWidth * kReferenceHeight));
     // The newest notice lowest, older ones stacked above it.
-    float y = 40.0f * unit;
+    float y = std::max(40.0f * unit, app_.services().noticeFloor() * h);
     for (auto it = notices.rbegin(); it != notices.rend(); ++it) {
         TextStyle style;
         style.face = glyphs_->fallbackFace();

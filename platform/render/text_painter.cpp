@@ -65,8 +65,8 @@ glm::vec2 TextPainter::layout(const std::vector<GlyphRun>& runs, const TextStyle
         if (g == nullptr) {
             continue;
         }
-        if (style.wrap && maxWidth > 0.0f && x + g->advance > maxWidth && code != U' ' &&
-            lastSpace != SIZE_MAX && lastSpace > lineStart) {
+        if (style.wrap && !style.ellipsis && maxWidth > 0.0f && x + g->advance > maxWidth &&
+            code != U' ' && lastSpace != SIZE_MAX && lastSpace > lineStart) {
             // Move the word after the last space down to a new line; when that space
             // is the line's last glyph, this glyph alone starts the new line.
             const float shift = lastSpace < placed_.size() ? placed_[lastSpace].pen.x : x;
@@ -89,6 +89,9 @@ glm::vec2 TextPainter::layout(const std::vector<GlyphRun>& runs, const TextStyle
         }
     }
     lineWidths_.push_back(x);
+    if (style.ellipsis && maxWidth > 0.0f) {
+        clipLines(runs, style, pixelSize, maxWidth);
+    }
     float width = 0.0f;
     for (float w : lineWidths_) {
         width = std::max(width, w);
@@ -101,6 +104,49 @@ glm::vec2 TextPainter::layout(const std::vector<GlyphRun>& runs, const TextStyle
     return {width, height};
 }
 
+void TextPainter::clipLines(const std::vector<GlyphRun>& runs, const TextStyle& style,
+                            int pixelSize, float maxWidth) {
+    clipped_.clear();
+    size_t begin = 0;
+    for (size_t line = 0; line < lineWidths_.size(); ++line) {
+        size_t end = begin;
+        while (end < placed_.size() && placed_[end].line == static_cast<int>(line)) {
+            ++end;
+        }
+        // Best fit takes a line within half a pixel as fitting.
+        if (lineWidths_[line] <= maxWidth + 0.5f || begin == end) {
+            clipped_.insert(clipped_.end(), placed_.begin() + static_cast<std::ptrdiff_t>(begin),
+                            placed_.begin() + static_cast<std::ptrdiff_t>(end));
+            begin = end;
+            continue;
+        }
+        // The mark is as bold as the line's start and has the colour of the first glyph it hides.
+        size_t cut = begin;
+        const bool bold = runs[codeRun_[placed_[begin].code]].bold;
+        const Glyph* mark = atlas_.glyph(style.face, pixelSize, bold, U'\u2026');
+        const float room = maxWidth - (mark != nullptr ? mark->advance : 0.0f);
+        while (cut < end && placed_[cut].pen.x + placed_[cut].glyph->advance <= room) {
+            ++cut;
+        }
+        // A space before the mark would read as a gap in the text.
+        while (cut > begin && codes_[placed_[cut - 1].code] == U' ') {
+            --cut;
+        }
+        clipped_.insert(clipped_.end(), placed_.begin() + static_cast<std::ptrdiff_t>(begin),
+                        placed_.begin() + static_cast<std::ptrdiff_t>(cut));
+        const Placed& first = placed_[std::min(cut, end - 1)];
+        const float x =
+            cut > begin ? placed_[cut - 1].pen.x + placed_[cut - 1].glyph->advance : 0.0f;
+        lineWidths_[line] = x;
+        if (mark != nullptr) {
+            clipped_.push_back({{x, 0.0f}, mark, first.color, first.line, first.code});
+            lineWidths_[line] = x + mark->advance;
+        }
+        begin = end;
+    }
+    placed_.swap(clipped_);
+}
+
 float TextPainter::fitSize(const std::vector<GlyphRun>& runs, const TextStyle& style,
                            const glm::vec2& size, float pixelsPerUnit) {
     // The largest whole pixel size in [min, max] whose block fits; text that
@@ -108,9 +154,13 @@ float TextPainter::fitSize(const std::vector<GlyphRun>& runs, const TextStyle& s
     int lo = std::max(1, static_cast<int>(std::floor(style.minSize * pixelsPerUnit)));
     int hi = std::max(lo, static_cast<int>(std::floor(style.maxSize * pixelsPerUnit)));
     const glm::vec2 box = size * pixelsPerUnit;
+    // Clipped lines always fit: the size is chosen by the lines as they are.
+    TextStyle whole = style;
+    whole.ellipsis = false;
+    whole.wrap = whole.wrap && !style.ellipsis;
     while (lo < hi) {
         const int mid = (lo + hi + 1) / 2;
-        const glm::vec2 block = layout(runs, style, mid, box.x);
+        const glm::vec2 block = layout(runs, whole, mid, box.x);
         if (block.x <= box.x + 0.5f && block.y <= box.y + 0.5f) {
             lo = mid;
         } else {

@@ -1,5 +1,5 @@
 // TextPainter: lays out styled runs of text (colour and bold per run) inside a
-// rectangle — line breaks, word wrap, alignment, best fit — and adds the glyph
+// rectangle — line breaks, word wrap or an ellipsis, alignment, best fit — and adds the glyph
 // quads to a UiBatch. Glyphs are rasterised at the size they cover on the
 // screen, so text stays sharp at any canvas scale.
 #pragma once
@@ -28,6 +28,9 @@ struct TextStyle {
     /// Alignment in the rectangle: 0 left/bottom, 0.5 centre, 1 right/top.
     glm::vec2 align{0.0f, 1.0f};
     bool wrap = true;
+    /// Lines never wrap: one wider than the rectangle keeps what fits before a closing "…".
+    /// Best fit first shrinks the size until the lines fit, down to the minimum.
+    bool ellipsis = false;
     float lineSpacing = 1.0f;
 };
 
@@ -66,10 +69,14 @@ private:
     /// returns the block's size in pixels.
     glm::vec2 layout(const std::vector<GlyphRun>& runs, const TextStyle& style, int pixelSize,
                      float maxWidth);
+    /// Cuts every laid-out line wider than `maxWidth` pixels and closes it with "…".
+    void clipLines(const std::vector<GlyphRun>& runs, const TextStyle& style, int pixelSize,
+                   float maxWidth);
 
     GlyphAtlas& atlas_;
     UiBatch& batch_;
     std::vector<Placed> placed_;
+    std::vector<Placed> clipped_;
     std::vector<float> lineWidths_;
     std::vector<char32_t> codes_;
     std::vector<size_t> codeRun_;

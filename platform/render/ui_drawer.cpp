@@ -228,6 +228,7 @@ TextStyle UiDrawer::styleOf(engine::Text& text) {
     style.minSize = static_cast<float>(text.minSize);
     style.maxSize = static_cast<float>(text.maxSize);
     style.align = alignmentOf(text.alignment);
+    style.ellipsis = text.overflow == engine::TextOverflow::Ellipsis;
     return style;
 }
 

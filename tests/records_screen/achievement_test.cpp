@@ -49,6 +49,31 @@ TEST_F(Browser, StartsWithTheDefaultFilterEveryRecordAndThePanelsHidden) {
     EXPECT_TRUE(component<engine::Animator>("mpfirehand").enabled());
 }
 
+TEST_F(Browser, EachRecordIsOneRowAcrossTheColumnsWhateverItsCellsHold) {
+    // A 40-letter name and a playing time of over a day do not wrap onto a second line: every
+    // column is cut to one line per record in one size, so the rows stay level.
+    save(5, "MAXIMILIAN ALEXANDER VON HOHENSTEIN-BERG", 1234, 5);
+    MatchRecord longMatch;
+    longMatch.md5 = std::string(32, 'f');
+    longMatch.name = "EVE";
+    longMatch.time_in_match = 90000;
+    AState(app).saveRecord(longMatch);
+    screen().defQB("qbok");
+    const char* columns[] = {"content", "score", "name", "size", "time", "error", "rule", "pos"};
+    const engine::Text& first = component<engine::Text>(columns[0]);
+    for (const char* column : columns) {
+        SCOPED_TRACE(column);
+        const engine::Text& t = component<engine::Text>(column);
+        EXPECT_EQ(t.overflow, engine::TextOverflow::Ellipsis);
+        EXPECT_FALSE(t.bestFit);
+        EXPECT_EQ(t.fontSize, first.fontSize);
+        EXPECT_EQ(t.fontName, first.fontName);
+        EXPECT_EQ(std::count(t.text.begin(), t.text.end(), '\n'), 6);
+        EXPECT_EQ(&object(column).transform().parent()->gameObject(), &object("list"));
+    }
+    EXPECT_NE(text("time").find("01d 01:00"), std::string::npos);
+}
+
 TEST_F(Browser, ARefusedSwitchKeepsTheFilterAndShowsTheMessageForTwoSeconds) {
     Achievement& s = screen();
     s.defQB("qbmultiplayer");

@@ -3,6 +3,7 @@
 #include "engine/services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "records/rank_cards.h"
 #include "records_screen_fixture.h"
@@ -38,7 +39,7 @@ protected:
 
 } // namespace
 
-TEST(CardLayout, ThreeCardsPerParentWidthHighestScoreLast) {
+TEST(CardLayout, ThreeCardsPerParentWidthHighestScoreFirst) {
     EXPECT_TRUE(cardLayout(0).slots.empty());
 
     const CardLayout one = cardLayout(1);
@@ -49,12 +50,10 @@ TEST(CardLayout, ThreeCardsPerParentWidthHighestScoreLast) {
 
     const CardLayout four = cardLayout(4);
     EXPECT_EQ(four.groups, 2);
-    const char* names[] = {"cell_1", "cell_2", "cell_3", "cell_0"};
-    const int cards[] = {1, 2, 3, 0};
     ASSERT_EQ(four.slots.size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(four.slots[i].name, names[i]);
-        EXPECT_EQ(four.slots[i].card, cards[i]);
+        EXPECT_EQ(four.slots[i].name, "cell_" + std::to_string(i));
+        EXPECT_EQ(four.slots[i].card, static_cast<int>(i));
         EXPECT_FLOAT_EQ(four.slots[i].x0, static_cast<float>(i) / 6.0f);
         EXPECT_FLOAT_EQ(four.slots[i].x1, static_cast<float>(i + 1) / 6.0f);
     }
@@ -72,6 +71,11 @@ TEST_F(Cards, NoSinglePlayerRecordsBuildNoCardButShowTheNotice) {
         noticed = noticed || n.text.starts_with("NOTE: Extra words (yellow colored)");
     }
     EXPECT_TRUE(noticed);
+    // The notice stands over the screen's buttons, and only on this screen.
+    EXPECT_GE(app.services().noticeFloor(), rect("panel2_btn").anchorMax.y);
+    ASSERT_FALSE(app.screens().loadNow("Scenes/menu").has_value());
+    testing_support::runFrames(app, 2);
+    EXPECT_EQ(app.services().noticeFloor(), 0.0f);
 }
 
 TEST_F(Cards, FourPlayersStandInTheirSlotsAndAreFilled) {
@@ -87,9 +91,9 @@ TEST_F(Cards, FourPlayersStandInTheirSlotsAndAreFilled) {
               (std::vector<std::string>{"cell_0", "cell_1", "cell_2", "cell_3"}));
     EXPECT_EQ(rect("total").anchorMax, glm::vec2(2.0f, 1.0f));
     EXPECT_EQ(rect("total").pivot, glm::vec2(0.0f, 0.0f));
-    EXPECT_FLOAT_EQ(rect("cell_0").anchorMin.x, 0.5f);
-    EXPECT_FLOAT_EQ(rect("cell_1").anchorMin.x, 0.0f);
-    EXPECT_FLOAT_EQ(rect("cell_3").anchorMax.x, 0.5f);
+    EXPECT_FLOAT_EQ(rect("cell_0").anchorMin.x, 0.0f);
+    EXPECT_FLOAT_EQ(rect("cell_1").anchorMin.x, 1.0f / 6.0f);
+    EXPECT_FLOAT_EQ(rect("cell_3").anchorMax.x, 4.0f / 6.0f);
     EXPECT_FLOAT_EQ(rect("cell_2").anchorMin.y, 0.05f);
     EXPECT_EQ(rect("cell_0").pivot, glm::vec2(0.1f, 1.0f));
 
@@ -169,4 +173,30 @@ TEST_F(Cards, ClosingThePanelDestroysTheCardsAndOpeningRebuildsThem) {
     testing_support::runFrames(app, 1);
     screen().showPanel(2);
     EXPECT_EQ(childNames(object("total")), std::vector<std::string>{"cell_0"});
+}
+
+TEST_F(Cards, TheBestPlayersCardOpensInViewWhereverTheStripWasScrolled) {
+    const char* players[] = {"ANNA", "BOB", "CARL", "DORA", "EVE"};
+    for (int i = 0; i < 5; ++i) {
+        save(i + 1, players[i], 100 * (i + 1), 5);
+    }
+    open();
+    screen().showPanel(2);
+    testing_support::runFrames(app, 1);
+    auto& strip = component<engine::ScrollRect>("cards");
+    strip.setNormalizedPosition({1.0f, 0.0f});
+    ASSERT_LT(rect("total").anchoredPosition.x, 0.0f);
+    screen().showPanel(2);
+    testing_support::runFrames(app, 1);
+    screen().showPanel(2);
+    testing_support::runFrames(app, 1);
+    EXPECT_EQ(strip.normalizedPosition().x, 0.0f);
+    EXPECT_EQ(childText("cell_0", 1), "EVE");
+    EXPECT_FLOAT_EQ(rect("cell_0").anchorMin.x, 0.0f);
+    // The rest follow by total score, highest first.
+    for (int i = 1; i < 5; ++i) {
+        const std::string card = "cell_" + std::to_string(i);
+        EXPECT_EQ(childText(card, 1), players[4 - i]);
+        EXPECT_GT(rect(card).anchorMin.x, rect("cell_" + std::to_string(i - 1)).anchorMin.x);
+    }
 }

@@ -5,7 +5,8 @@
 // [SECTION] Frames: the field with a lit die, a marked text, a slider and turned
 //           tiles; scroll view, drop-down list and caret; image fills and aspect;
 //           a render-texture camera; banner and notices; window events; glow by
-//           quality level; the saved-game preview rectangle; lines wrapped at a space
+//           quality level; the saved-game preview rectangle; lines wrapped at a space;
+//           lines cut with an ellipsis
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/rgb24_levels.h"
@@ -338,6 +339,14 @@ TEST_F(WindowRender, BannerStripAtTheTopAndNoticesAtTheBottom) {
     px = frame();
     EXPECT_EQ(px.count(kWidth / 2 - 100, 20, kWidth / 2 + 100, 70, light), 0);
     EXPECT_EQ(px.count(0, kHeight - 30, kWidth, kHeight, blue), 0);
+
+    // A screen with controls along the bottom raises the notices over them.
+    app->services().setNoticeFloor(0.5f);
+    app->services().showNotice("Game saved", 3.0);
+    px = frame();
+    EXPECT_EQ(px.count(kWidth / 2 - 100, 0, kWidth / 2 + 100, kHeight / 2, light), 0);
+    EXPECT_GT(px.count(kWidth / 2 - 100, kHeight / 2, kWidth / 2 + 100, kHeight / 2 + 50, light),
+              30);
 }
 
 TEST_F(WindowRender, EventsBecomeThePointerFromTheLowerLeftKeysTextAndQuit) {
@@ -488,6 +497,51 @@ TEST_F(WindowRender, WrappedLinesThatFillUpAtASpaceBreakThereAndNowhereElse) {
         EXPECT_EQ(wrapped.y, expected.y);
         EXPECT_LE(wrapped.x, lineWidth);
     }
+}
+
+TEST_F(WindowRender, AnEllipsisCutsEachTooLongLineAndNeverWraps) {
+    render::TextPainter& painter = backend->renderer().text();
+    render::TextStyle plain;
+    plain.face = backend->renderer().glyphs().fallbackFace();
+    ASSERT_GE(plain.face, 0);
+    render::TextStyle clipped = plain;
+    clipped.ellipsis = true;
+    constexpr int kPixels = 24;
+    auto measure = [&](const std::string& text, const render::TextStyle& style, float maxWidth) {
+        return painter.measure({{text}}, style, kPixels, maxWidth);
+    };
+    struct Case {
+        const char* text;
+        const char* roomFor; ///< the widest text the line has room for
+        const char* shown;   ///< what is laid out
+    };
+    const Case cases[] = {
+        {"HELP HELP HELP", "HELP HELP HELP", "HELP HELP HELP"},
+        {"HELP HELP HELP", "HELP HELP\u2026", "HELP HELP\u2026"},
+        // The space before the cut goes: the mark follows the last letter.
+        {"HELP HELP", "HELP \u2026", "HELP\u2026"},
+        {"HELP HELP HELP\nHI\nHELP HELP", "HELP HELP\u2026", "HELP HELP\u2026\nHI\nHELP HELP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const float room = measure(c.roomFor, plain, 0.0f).x + 0.25f;
+        const glm::vec2 expected = measure(c.shown, plain, 0.0f);
+        const glm::vec2 got = measure(c.text, clipped, room);
+        EXPECT_EQ(got.x, expected.x);
+        EXPECT_EQ(got.y, expected.y); // as many lines as the text has: nothing wraps
+        EXPECT_LE(got.x, room);
+    }
+    // Best fit shrinks the line first; only what does not fit at the smallest size is cut.
+    render::TextStyle fitted = clipped;
+    fitted.bestFit = true;
+    fitted.minSize = 10.0f;
+    fitted.maxSize = 40.0f;
+    const float wide = measure("HELP HELP", plain, 0.0f).x;
+    const float size = painter.fitSize({{"HELP HELP"}}, fitted, {wide / 2.0f, 100.0f}, 1.0f);
+    EXPECT_LT(size, static_cast<float>(kPixels));
+    EXPECT_LE(painter.measure({{"HELP HELP"}}, plain, static_cast<int>(size), 0.0f).x,
+              wide / 2.0f + 0.5f);
+    EXPECT_EQ(painter.fitSize({{"HELP HELP"}}, fitted, {wide / 8.0f, 100.0f}, 1.0f), 10.0f);
 }
 
 } // namespace

@@ -52,6 +52,8 @@ void Text::load(const nlohmann::json& json, LoadContext& /*context*/) {
                 {"LowerCenter", TextAnchor::LowerCenter},
                 {"LowerRight", TextAnchor::LowerRight}});
     f.read("richText", richText);
+    f.readEnum("overflow", overflow,
+               {{"Wrap", TextOverflow::Wrap}, {"Ellipsis", TextOverflow::Ellipsis}});
     f.finish();
     if (fontSize <= 0 || minSize <= 0 || maxSize < minSize) {
         UiFields::bad("fontSize", "sizes above 0 with minSize <= maxSize");

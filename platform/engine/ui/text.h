@@ -27,6 +27,12 @@ enum class TextAnchor {
     LowerRight,
 };
 
+/// What a line wider than the rectangle does.
+enum class TextOverflow {
+    Wrap,     ///< breaks at spaces onto more lines
+    Ellipsis, ///< stays one line, cut with a closing "…" (rows of a table keep their places)
+};
+
 class Text : public ComponentOf<Text>, public Graphic {
 public:
     static constexpr const char* kTypeName = "Text";
@@ -41,6 +47,7 @@ public:
     int maxSize = 40;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = true;
+    TextOverflow overflow = TextOverflow::Wrap;
 
     Text() { color = glm::vec4(0.196f, 0.196f, 0.196f, 1.0f); }
 
