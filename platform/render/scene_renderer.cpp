@@ -106,6 +106,7 @@ void SceneRenderer::visit(engine::GameObject& object, const glm::mat4& parentWor
                      : mesh == "menu_die" ? MenuDie
                                           : Cube;
             d.layer = object.layer();
+            d.transform = &object.transform();
             d.radius = 0.87f *
                        std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
                                  glm::length(glm::vec3(world[2]))});
@@ -123,7 +124,8 @@ void SceneRenderer::visit(engine::GameObject& object, const glm::mat4& parentWor
                 keyColor_ = glm::vec3(light->color) * light->intensity;
             } else if (light->intensity > 0.0f && light->range > 0.0f) {
                 lights_.push_back({glm::vec3(world[3]), light->range,
-                                   glm::vec3(light->color) * light->intensity, light->color.a});
+                                   glm::vec3(light->color) * light->intensity, light->color.a,
+                                   light->parentOnly ? object.transform().parent() : nullptr});
             }
         } else if (auto* camera = dynamic_cast<engine::Camera*>(component.get())) {
             cameras_.push_back(camera);
@@ -146,7 +148,7 @@ void SceneRenderer::assignLights() {
             const glm::vec3 delta = light.position - centre;
             const float reach = light.range + d.radius;
             const float dist2 = glm::dot(delta, delta);
-            if (dist2 >= reach * reach) {
+            if (dist2 >= reach * reach || !reaches(light, d)) {
                 continue;
             }
             const float fade = 1.0f - std::max(std::sqrt(dist2) - d.radius, 0.0f) / light.range;
@@ -170,6 +172,18 @@ void SceneRenderer::assignLights() {
             d.instance.light1Color = glm::vec4(chosen[1]->color, chosen[1]->glow);
         }
     }
+}
+
+bool SceneRenderer::reaches(const PointLight& light, const Drawable& d) {
+    if (light.scope == nullptr) {
+        return true;
+    }
+    for (const engine::Transform* t = d.transform; t != nullptr; t = t->parent()) {
+        if (t == light.scope) {
+            return true;
+        }
+    }
+    return false;
 }
 
 GLuint SceneRenderer::textureOf(const engine::Material& material, bool& opaque) {

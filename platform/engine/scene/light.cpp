@@ -20,6 +20,7 @@ void Light::load(const nlohmann::json& f, LoadContext& /*context*/) {
     fields::readColor(f, "color", color);
     fields::read(f, "intensity", intensity);
     fields::read(f, "range", range);
+    fields::read(f, "parentOnly", parentOnly);
     bool on = enabled();
     fields::read(f, "enabled", on);
     setEnabled(on);
