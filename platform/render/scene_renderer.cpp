@@ -125,7 +125,8 @@ void SceneRenderer::visit(engine::GameObject& object, const glm::mat4& parentWor
             } else if (light->intensity > 0.0f && light->range > 0.0f) {
                 lights_.push_back({glm::vec3(world[3]), light->range,
                                    glm::vec3(light->color) * light->intensity, light->color.a,
-                                   light->parentOnly ? object.transform().parent() : nullptr});
+                                   light->parentOnly ? object.transform().parent() : nullptr,
+                                   std::clamp(light->tint, 0.0f, 1.0f)});
             }
         } else if (auto* camera = dynamic_cast<engine::Camera*>(component.get())) {
             cameras_.push_back(camera);
@@ -166,10 +167,12 @@ void SceneRenderer::assignLights() {
         if (chosen[0] != nullptr) {
             d.instance.light0 = glm::vec4(chosen[0]->position, chosen[0]->range);
             d.instance.light0Color = glm::vec4(chosen[0]->color, chosen[0]->glow);
+            d.instance.tints.x = chosen[0]->tint;
         }
         if (chosen[1] != nullptr) {
             d.instance.light1 = glm::vec4(chosen[1]->position, chosen[1]->range);
             d.instance.light1Color = glm::vec4(chosen[1]->color, chosen[1]->glow);
+            d.instance.tints.y = chosen[1]->tint;
         }
     }
 }

@@ -68,6 +68,7 @@ private:
         float glow;      ///< the colour's alpha: how strongly it blooms (0: lights only)
         /// Lights only the meshes under this object; null: every mesh in range.
         const engine::Transform* scope = nullptr;
+        float tint = 0.0f;
     };
     enum Mesh : std::uint8_t { DieBody, Quad, Cube, MenuDie, DieBodyFar, MeshCount };
     /// A die body smaller than this many pixels across is drawn with the far mesh.

@@ -41,25 +41,25 @@ protected:
         ASSERT_TRUE(driver->execute(command).value("ok", false)) << command;
     }
 
-    /// The mean brightness (0..3) of the middle of die (x, y)'s front in the last frame.
-    float brightness(int x, int y) {
+    /// The mean colour (0..1 a channel) of most of die (x, y)'s front in the last frame, so
+    /// that the face's edges beside its neighbours count.
+    glm::vec3 look(int x, int y) {
         const glm::ivec2 size = window->renderer().frameSize();
         const std::vector<std::uint8_t> px = window->renderer().readPixels(0, 0, size.x, size.y);
         const float s = app.world().find("Field")->transform().localScale().x;
         const glm::vec3 front = die(x, y).transform().position() + glm::vec3(0, 0, -1.2f * s);
-        // Most of the letter face, so its edges beside the neighbours count.
         const glm::vec2 lo = screenPoint(front - glm::vec3(0.9f * s, 0.9f * s, 0));
         const glm::vec2 hi = screenPoint(front + glm::vec3(0.9f * s, 0.9f * s, 0));
-        float sum = 0;
+        glm::vec3 sum(0.0f);
         int n = 0;
         for (int py = static_cast<int>(lo.y); py < static_cast<int>(hi.y); ++py) {
             for (int qx = static_cast<int>(lo.x); qx < static_cast<int>(hi.x); ++qx) {
                 const std::size_t i = 3 * (static_cast<std::size_t>(py) * size.x + qx);
-                sum += (px[i] + px[i + 1] + px[i + 2]) / 255.0f;
+                sum += glm::vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;
                 ++n;
             }
         }
-        return n > 0 ? sum / static_cast<float>(n) : 0.0f;
+        return n > 0 ? sum / static_cast<float>(n) : sum;
     }
 };
 
@@ -75,8 +75,8 @@ TEST_F(CubeWindow, ShowsTheSelectionLights) {
     EXPECT_TRUE(std::filesystem::exists(file));
 }
 
-// A traced die's light shows on that die alone: the dice beside the trace look as they did
-// before it, at home and at both ends of the zoom.
+// A traced die's light shows on that die alone, in its colour: the dice beside the trace look
+// as they did before it, at home and at both ends of the zoom.
 TEST_F(CubeWindow, TracedDiceStandOutFromTheirNeighboursAtEveryZoom) {
     engine::Transform& field = app.world().find("Field")->transform();
     for (int level : {0, lexidice::kZoomInSteps, -lexidice::kZoomOutSteps}) {
@@ -91,10 +91,10 @@ TEST_F(CubeWindow, TracedDiceStandOutFromTheirNeighboursAtEveryZoom) {
         mcr->setLightRangeAdj(range);
         mcr->wDeselect();
         run(R"({"frames": 3})");
-        float before[4][4];
+        glm::vec3 before[4][4];
         for (int y = 0; y < 4; ++y) {
             for (int x = 0; x < 4; ++x) {
-                before[y][x] = brightness(x, y);
+                before[y][x] = look(x, y);
             }
         }
         for (const char* command : {R"({"tap": "c2_0"})", R"({"tap": "c2_1"})",
@@ -106,14 +106,15 @@ TEST_F(CubeWindow, TracedDiceStandOutFromTheirNeighboursAtEveryZoom) {
                            fmt::format("/trace_zoom{}.png", level));
         float weakestTraced = 10.0f;
         for (int x = 0; x < 3; ++x) {
-            weakestTraced = std::min(weakestTraced, brightness(x, 2) - before[2][x]);
+            weakestTraced = std::min(weakestTraced, glm::length(look(x, 2) - before[2][x]));
         }
-        EXPECT_GT(weakestTraced, 0.25f) << "a traced die lights up";
+        EXPECT_GT(weakestTraced, 0.2f) << "a traced die changes its look";
         for (int y : {1, 3}) {
             for (int x = 0; x < 4; ++x) {
-                const float lift = brightness(x, y) - before[y][x];
-                EXPECT_LT(lift, 0.15f * weakestTraced) << "neighbour c" << y << "_" << x << " lit "
-                                                       << lift << " against " << weakestTraced;
+                const float change = glm::length(look(x, y) - before[y][x]);
+                EXPECT_LT(change, 0.15f * weakestTraced)
+                    << "neighbour c" << y << "_" << x << " changed by " << change << " against "
+                    << weakestTraced;
             }
         }
     }
