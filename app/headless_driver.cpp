@@ -171,6 +171,11 @@ json HeadlessDriver::dispatch(const json& command) {
         frames(1);
         return ok();
     }
+    if (verb == "wheel") {
+        app_.input().addWheel(arg.get<float>());
+        frames(1);
+        return ok();
+    }
     if (verb == "key") {
         static const std::map<std::string, engine::Key> keys = {
             {"escape", engine::Key::Escape},

@@ -109,6 +109,8 @@ public:
     void load(const nlohmann::json& fields, engine::LoadContext& context) override;
     void start() override;
     void fixedUpdate() override;
+    /// The mouse wheel over the field's view zooms.
+    void update() override;
 
     // --- start-up and loading (cmgr_startup.cpp) ---
     engine::Task wait_until_loaded();
@@ -248,6 +250,8 @@ private:
     void setClockColour(const glm::vec4& colour);
     /// A dialog takes the input: a zoom in progress ends without the release's undoing.
     void endZoomForDialog();
+    /// Every die's light range for zoom `level` (field_framing.h); the cube view follows.
+    void setZoomLights(int level);
     /// The hint caption for the present hint state, as the hint button leaves it.
     std::string hintCaption() const;
     engine::Task askRewrite(std::string hash);

@@ -6,6 +6,7 @@
 #include "engine/screens.h"
 #include "engine/world.h"
 #include "match/cmgr.h"
+#include "match/field_framing.h"
 #include "match/field_hash.h"
 #include "match/field_rules.h"
 #include "match/match_options.h"
@@ -20,7 +21,6 @@ namespace lexidice {
 
 namespace {
 
-constexpr float kDieSpacing = 2.6f;
 constexpr int kMostLettersOnLine = 5;
 constexpr int kShortestPattern = 3;
 

@@ -1,4 +1,5 @@
-// The match display: the figures beside the cube, the home view, zoom and the button panel.
+// The match display: the figures beside the cube, the home view, zoom (its controls and the
+// mouse wheel) and the button panel.
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/scene/camera.h"
@@ -6,8 +7,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "match/cmgr.h"
+#include "match/field_framing.h"
 #include "match/match_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 #include <string>
@@ -16,12 +19,11 @@ namespace lexidice {
 
 namespace {
 
-constexpr float kZoomMax = 1.35f;
-constexpr float kZoomMin = 0.35f;
-constexpr float kZoomStep = 0.01f;
-constexpr float kLightGrow = 0.057f;
-constexpr float kLightShrink = 0.041f;
 constexpr std::size_t kDieLightChild = 7;
+/// A lit die's light range at scale 1: the die template's and the cube view's at start.
+constexpr float kHomeLightRange = 4.0f;
+/// Zoom steps per notch of the mouse wheel.
+constexpr float kWheelSteps = 4.0f;
 
 std::string trueFalse(bool v) {
     return v ? "True" : "False";
@@ -36,6 +38,18 @@ engine::Light* dieLight(engine::Transform* field, int row, int column) {
         return nullptr;
     }
     return die->child(kDieLightChild).gameObject().getComponent<engine::Light>();
+}
+
+engine::Camera* cameraOn(engine::Transform* t) {
+    return t != nullptr ? t->gameObject().getComponent<engine::Camera>() : nullptr;
+}
+
+/// Where the camera on `t` stands for the home view (field_framing.h).
+glm::vec3 homeOf(engine::Transform* t, const glm::vec3& planned, const FieldBox& box) {
+    const engine::Camera* cam = cameraOn(t);
+    return cam != nullptr
+               ? homeCameraPosition(planned, box, narrowerTanHalf(cam->fieldOfView, cam->aspect()))
+               : planned;
 }
 
 } // namespace
@@ -80,15 +94,23 @@ void Cmgr::viewCentrify() {
     if (!loaded) {
         return;
     }
-    if (main_cam_tf != nullptr) {
-        main_cam_tf->setPosition(gs.mcam_vec);
-    }
-    if (map_cam_tf != nullptr) {
-        map_cam_tf->setPosition(gs.smcam_vec);
-    }
+    glm::vec3 firstDie = gs.fld_vec;
     if (tfld != nullptr) {
         tfld->setLocalScale({1, 1, 1});
         tfld->setPosition(gs.fld_vec);
+        if (engine::Transform* die = tfld->find("c0_0")) {
+            firstDie = die->position();
+        }
+        setZoomLights(0);
+    }
+    // The planned positions stand wherever the whole field is in sight from them; a field too
+    // big for them is seen from in front of its centre instead.
+    const FieldBox box = fieldBox(firstDie, gs.sz);
+    if (main_cam_tf != nullptr) {
+        main_cam_tf->setPosition(homeOf(main_cam_tf, gs.mcam_vec, box));
+    }
+    if (map_cam_tf != nullptr) {
+        map_cam_tf->setPosition(homeOf(map_cam_tf, gs.smcam_vec, box));
     }
 }
 
@@ -108,26 +130,57 @@ void Cmgr::zoom(bool _in) {
         isModal = true;
         mcr->setMove(true);
     }
-    const float sx = tfld->localScale().x;
-    float lightStep = 0;
-    if (_in && sx < kZoomMax) {
-        tfld->setLocalScale(tfld->localScale() + glm::vec3(kZoomStep));
-        lightStep = kLightGrow;
-    } else if (!_in && sx > kZoomMin) {
-        tfld->setLocalScale(tfld->localScale() - glm::vec3(kZoomStep));
-        lightStep = -kLightShrink;
-    } else {
+    const int level = zoomLevelOf(tfld->localScale().x);
+    const int next = level + (_in ? 1 : -1);
+    if (next > kZoomInSteps || next < -kZoomOutSteps) {
         return;
     }
+    // The field grows or shrinks about the point at the centre of the view, which stays put.
+    const float ratio = zoomScaleOf(next) / tfld->localScale().x;
+    glm::vec3 pivot = tfld->position();
+    if (const engine::Camera* cam = cameraOn(main_cam_tf)) {
+        const engine::Ray ray = cam->viewportPointToRay({0.5f, 0.5f});
+        if (std::abs(ray.direction.z) > 1e-6f) {
+            const float t = (tfld->position().z - ray.origin.z) / ray.direction.z;
+            pivot = ray.origin + ray.direction * t;
+        }
+    }
+    tfld->setPosition(pivot + (tfld->position() - pivot) * ratio);
+    tfld->setLocalScale(glm::vec3(zoomScaleOf(next)));
+    setZoomLights(next);
+}
+
+void Cmgr::setZoomLights(int level) {
+    const float range = zoomLightRangeOf(level, kHomeLightRange);
     for (int i = 0; i < gs.sz; ++i) {
         for (int j = 0; j < gs.sz; ++j) {
             if (engine::Light* light = dieLight(tfld, i, j)) {
-                light->range += lightStep;
+                light->range = range;
             }
         }
     }
     if (engine::Light* first = dieLight(tfld, 0, 0)) {
         mcr->setLightRangeAdj(first->range);
+    }
+}
+
+void Cmgr::update() {
+    const float wheel = app().input().wheel();
+    const engine::Camera* cam = cameraOn(main_cam_tf);
+    if (wheel == 0.0f || cam == nullptr || !cam->pixelInside(app().input().pointer())) {
+        return;
+    }
+    // A turn of the wheel is a short press of a zoom control; one held meanwhile keeps its
+    // locks.
+    const bool held = run.zoomLocked;
+    const int steps = std::max(1, static_cast<int>(std::lround(std::abs(wheel) * kWheelSteps)));
+    for (int i = 0; i < steps; ++i) {
+        zoom(wheel > 0.0f);
+    }
+    if (!held && run.zoomLocked) {
+        run.zoomLocked = false;
+        mcr->setMove(false);
+        isModal = false;
     }
 }
 

@@ -19,6 +19,7 @@ void Input::setPointer(const glm::vec2& pixels, bool held) {
 
 void Input::endFrame() {
     delta_ = glm::vec2(0.0f);
+    wheel_ = 0.0f;
     pressed_ = false;
     released_ = false;
     keysDown_.clear();

@@ -19,6 +19,8 @@ public:
     void setPointer(const glm::vec2& pixels, bool held);
     void pressKey(Key key) { keysDown_.insert(key); }
     void addText(const std::string& utf8) { text_ += utf8; }
+    /// A turn of the mouse wheel in notches: positive away from the player.
+    void addWheel(float notches) { wheel_ += notches; }
     void setScreenSize(int width, int height) { width_ = width, height_ = height; }
     /// Ends the frame: down/up edges and per-frame deltas start again from zero.
     void endFrame();
@@ -34,12 +36,15 @@ public:
     glm::vec2 pointerDelta() const { return delta_; }
     bool keyDown(Key key) const { return keysDown_.count(key) > 0; }
     const std::string& text() const { return text_; }
+    /// The wheel's turn in this frame, in notches (positive away from the player).
+    float wheel() const { return wheel_; }
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
 
 private:
     glm::vec2 pointer_{0.0f};
     glm::vec2 delta_{0.0f};
+    float wheel_ = 0.0f;
     bool held_ = false;
     bool pressed_ = false;
     bool released_ = false;

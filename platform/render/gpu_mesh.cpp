@@ -48,7 +48,7 @@ void GpuMesh::draw(GLsizei first, GLsizei count) const {
     // GL 3.3 has no base-instance draw, so the pointers carry the offset.
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const size_t base = static_cast<size_t>(first) * sizeof(MeshInstance);
-    for (GLuint i = 0; i < 9; ++i) {
+    for (GLuint i = 0; i < 10; ++i) {
         const GLuint location = 3 + i;
         glEnableVertexAttribArray(location);
         glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),

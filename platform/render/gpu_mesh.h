@@ -17,6 +17,7 @@ struct MeshInstance {
     glm::vec4 light0Color; ///< colour × intensity, and in w how strongly it blooms
     glm::vec4 light1;
     glm::vec4 light1Color;
+    glm::vec4 tints{0.0f}; ///< x, y: how far light 0 and light 1 tint what they light
 };
 
 class GpuMesh {

@@ -106,6 +106,7 @@ void SceneRenderer::visit(engine::GameObject& object, const glm::mat4& parentWor
                      : mesh == "menu_die" ? MenuDie
                                           : Cube;
             d.layer = object.layer();
+            d.transform = &object.transform();
             d.radius = 0.87f *
                        std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
                                  glm::length(glm::vec3(world[2]))});
@@ -123,7 +124,9 @@ void SceneRenderer::visit(engine::GameObject& object, const glm::mat4& parentWor
                 keyColor_ = glm::vec3(light->color) * light->intensity;
             } else if (light->intensity > 0.0f && light->range > 0.0f) {
                 lights_.push_back({glm::vec3(world[3]), light->range,
-                                   glm::vec3(light->color) * light->intensity, light->color.a});
+                                   glm::vec3(light->color) * light->intensity, light->color.a,
+                                   light->parentOnly ? object.transform().parent() : nullptr,
+                                   std::clamp(light->tint, 0.0f, 1.0f)});
             }
         } else if (auto* camera = dynamic_cast<engine::Camera*>(component.get())) {
             cameras_.push_back(camera);
@@ -146,7 +149,7 @@ void SceneRenderer::assignLights() {
             const glm::vec3 delta = light.position - centre;
             const float reach = light.range + d.radius;
             const float dist2 = glm::dot(delta, delta);
-            if (dist2 >= reach * reach) {
+            if (dist2 >= reach * reach || !reaches(light, d)) {
                 continue;
             }
             const float fade = 1.0f - std::max(std::sqrt(dist2) - d.radius, 0.0f) / light.range;
@@ -164,12 +167,26 @@ void SceneRenderer::assignLights() {
         if (chosen[0] != nullptr) {
             d.instance.light0 = glm::vec4(chosen[0]->position, chosen[0]->range);
             d.instance.light0Color = glm::vec4(chosen[0]->color, chosen[0]->glow);
+            d.instance.tints.x = chosen[0]->tint;
         }
         if (chosen[1] != nullptr) {
             d.instance.light1 = glm::vec4(chosen[1]->position, chosen[1]->range);
             d.instance.light1Color = glm::vec4(chosen[1]->color, chosen[1]->glow);
+            d.instance.tints.y = chosen[1]->tint;
         }
     }
+}
+
+bool SceneRenderer::reaches(const PointLight& light, const Drawable& d) {
+    if (light.scope == nullptr) {
+        return true;
+    }
+    for (const engine::Transform* t = d.transform; t != nullptr; t = t->parent()) {
+        if (t == light.scope) {
+            return true;
+        }
+    }
+    return false;
 }
 
 GLuint SceneRenderer::textureOf(const engine::Material& material, bool& opaque) {

@@ -23,6 +23,7 @@ class App;
 class Camera;
 class GameObject;
 class Material;
+class Transform;
 struct Texture;
 } // namespace engine
 
@@ -58,12 +59,16 @@ private:
         std::uint8_t mesh = 0;
         int layer = 0;
         float radius = 0.5f;
+        const engine::Transform* transform = nullptr;
     };
     struct PointLight {
         glm::vec3 position;
         float range;
         glm::vec3 color; ///< colour × intensity
         float glow;      ///< the colour's alpha: how strongly it blooms (0: lights only)
+        /// Lights only the meshes under this object; null: every mesh in range.
+        const engine::Transform* scope = nullptr;
+        float tint = 0.0f;
     };
     enum Mesh : std::uint8_t { DieBody, Quad, Cube, MenuDie, DieBodyFar, MeshCount };
     /// A die body smaller than this many pixels across is drawn with the far mesh.
@@ -71,6 +76,7 @@ private:
 
     void visit(engine::GameObject& object, const glm::mat4& parentWorld);
     void assignLights();
+    static bool reaches(const PointLight& light, const Drawable& d);
     GLuint textureOf(const engine::Material& material, bool& opaque);
     void uploadInstances(size_t count);
     void setLightingUniforms(const ShaderProgram& program, const glm::mat4& viewProjection);

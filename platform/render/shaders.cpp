@@ -12,6 +12,7 @@ layout(location = 8) in vec4 iLight0;
 layout(location = 9) in vec4 iLight0Color;
 layout(location = 10) in vec4 iLight1;
 layout(location = 11) in vec4 iLight1Color;
+layout(location = 12) in vec4 iTints;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec2 vUv;
@@ -22,9 +23,11 @@ flat out vec4 vLight0;
 flat out vec4 vLight0Color;
 flat out vec4 vLight1;
 flat out vec4 vLight1Color;
+flat out vec2 vTints;
 #else
 out vec3 vPoints;
 out float vGlow;
+out vec3 vTint;
 #endif
 )"
                                 R"(
@@ -39,6 +42,16 @@ vec3 pointLight(vec3 world, vec3 n, vec4 light, vec4 color) {
     float facing = dot(n, d / max(dist, 1e-4)) * 0.5 + 0.5;
     return color.rgb * fade * fade * facing;
 }
+// A tinting light turns what it lights toward its hue, by its tint where it is strong: on a
+// surface that the other lights already make white, brightening alone would not show.
+vec3 pointTint(vec3 world, vec4 light, vec4 color, float amount) {
+    float peak = max(color.r, max(color.g, color.b));
+    if (light.w <= 0.0 || amount <= 0.0 || peak <= 0.0) {
+        return vec3(1.0);
+    }
+    float fade = clamp(1.0 - length(light.xyz - world) / light.w, 0.0, 1.0);
+    return mix(vec3(1.0), color.rgb / peak, amount * clamp(peak * fade * fade, 0.0, 1.0));
+}
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vec3 n = normalize(mat3(iModel) * aNormal);
@@ -51,11 +64,14 @@ void main() {
     vLight0Color = iLight0Color;
     vLight1 = iLight1;
     vLight1Color = iLight1Color;
+    vTints = iTints.xy;
 #else
     vec3 p0 = pointLight(world.xyz, n, iLight0, iLight0Color);
     vec3 p1 = pointLight(world.xyz, n, iLight1, iLight1Color);
     vPoints = p0 + p1;
     vGlow = max(p0.r, max(p0.g, p0.b)) * iLight0Color.w + max(p1.r, max(p1.g, p1.b)) * iLight1Color.w;
+    vTint = pointTint(world.xyz, iLight0, iLight0Color, iTints.x) *
+            pointTint(world.xyz, iLight1, iLight1Color, iTints.y);
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -71,9 +87,11 @@ flat in vec4 vLight0;
 flat in vec4 vLight0Color;
 flat in vec4 vLight1;
 flat in vec4 vLight1Color;
+flat in vec2 vTints;
 #else
 in vec3 vPoints;
 in float vGlow;
+in vec3 vTint;
 #endif
 uniform sampler2D uTexture;
 uniform vec3 uKeyDirection;
@@ -93,6 +111,16 @@ vec3 pointLight(vec3 n, vec4 light, vec4 color) {
     float facing = dot(n, d / max(dist, 1e-4)) * 0.5 + 0.5;
     return color.rgb * fade * fade * facing;
 }
+// A tinting light turns what it lights toward its hue, by its tint where it is strong: on a
+// surface that the other lights already make white, brightening alone would not show.
+vec3 pointTint(vec3 world, vec4 light, vec4 color, float amount) {
+    float peak = max(color.r, max(color.g, color.b));
+    if (light.w <= 0.0 || amount <= 0.0 || peak <= 0.0) {
+        return vec3(1.0);
+    }
+    float fade = clamp(1.0 - length(light.xyz - world) / light.w, 0.0, 1.0);
+    return mix(vec3(1.0), color.rgb / peak, amount * clamp(peak * fade * fade, 0.0, 1.0));
+}
 #endif
 void main() {
     vec4 albedo = vColor * texture(uTexture, vUv);
@@ -108,13 +136,19 @@ void main() {
     vec3 p1 = pointLight(n, vLight1, vLight1Color);
     vec3 points = p0 + p1;
     float glow = max(p0.r, max(p0.g, p0.b)) * vLight0Color.w + max(p1.r, max(p1.g, p1.b)) * vLight1Color.w;
+    vec3 tint = pointTint(vWorld, vLight0, vLight0Color, vTints.x) *
+                pointTint(vWorld, vLight1, vLight1Color, vTints.y);
 #else
     vec3 points = vPoints;
     float glow = vGlow;
+    vec3 tint = vTint;
 #endif
     // Part of a point light's colour is added whatever the surface colour, so a
     // lit die glows in the light's colour even where it is dark.
     vec3 lit = albedo.rgb * (uAmbient + uKeyColor * key + points) + points * 0.18;
+    if (tint != vec3(1.0)) {
+        lit = min(lit, vec3(1.0)) * tint;
+    }
 #ifdef BLENDED
     fragColor = vec4(lit, albedo.a);
 #else

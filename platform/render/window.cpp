@@ -172,6 +172,13 @@ void Window::dispatch(engine::App& app, const SDL_Event& event) {
                   event.tfinger.y * static_cast<float>(wh), event.type != SDL_FINGERUP);
         break;
     }
+    case SDL_MOUSEWHEEL: {
+        // Some systems report a natural-scrolling wheel flipped; the engine counts a turn away
+        // from the player as positive whatever the setting.
+        const float notches = static_cast<float>(event.wheel.y);
+        app.input().addWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+        break;
+    }
     case SDL_TEXTINPUT:
         app.input().addText(event.text.text);
         break;

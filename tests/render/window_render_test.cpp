@@ -349,7 +349,7 @@ TEST_F(WindowRender, BannerStripAtTheTopAndNoticesAtTheBottom) {
               30);
 }
 
-TEST_F(WindowRender, EventsBecomeThePointerFromTheLowerLeftKeysTextAndQuit) {
+TEST_F(WindowRender, EventsBecomeThePointerFromTheLowerLeftKeysTextWheelAndQuit) {
     auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
@@ -365,6 +365,14 @@ TEST_F(WindowRender, EventsBecomeThePointerFromTheLowerLeftKeysTextAndQuit) {
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = SDLK_ESCAPE;
     push(e);
+    // Two notches away from the player, then one towards them on a flipped (natural) wheel.
+    e = {};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = 2;
+    push(e);
+    e.wheel.y = 1;
+    e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    push(e);
     backend->window().pumpEvents(*app);
     const engine::Input& input = app->input();
     EXPECT_EQ(input.pointer(), glm::vec2(100.0f, kHeight - 30.0f));
@@ -372,6 +380,7 @@ TEST_F(WindowRender, EventsBecomeThePointerFromTheLowerLeftKeysTextAndQuit) {
     EXPECT_TRUE(input.pressedThisFrame());
     EXPECT_EQ(input.text(), "é!");
     EXPECT_TRUE(input.keyDown(engine::Key::Escape));
+    EXPECT_FLOAT_EQ(input.wheel(), 1.0f);
     EXPECT_EQ(input.screenWidth(), kWidth);
     EXPECT_EQ(input.screenHeight(), kHeight);
     EXPECT_FALSE(app->quitRequested());

@@ -20,6 +20,8 @@ void Light::load(const nlohmann::json& f, LoadContext& /*context*/) {
     fields::readColor(f, "color", color);
     fields::read(f, "intensity", intensity);
     fields::read(f, "range", range);
+    fields::read(f, "parentOnly", parentOnly);
+    fields::read(f, "tint", tint);
     bool on = enabled();
     fields::read(f, "enabled", on);
     setEnabled(on);

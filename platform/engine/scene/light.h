@@ -20,6 +20,13 @@ public:
     float intensity = 1.0f;
     /// Distance in world units at which a point light's contribution reaches zero.
     float range = 10.0f;
+    /// A point light that lights only what hangs under its own parent (its siblings and
+    /// their children): a highlight of one object that never spills onto its neighbours,
+    /// however close they stand.
+    bool parentOnly = false;
+    /// 0..1: how far what a point light lights takes on its colour, besides being brightened.
+    /// A surface the other lights already make white shows a tinting light in its colour.
+    float tint = 0.0f;
 
     void load(const nlohmann::json& fields, LoadContext& context) override;
 };
