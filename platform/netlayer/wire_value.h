@@ -1,5 +1,6 @@
 // WireValue<T>: the encoding of each argument and synchronised value type, so that calls,
 // commands, custom messages and synchronised values are written and read from their C++ types.
+//   std::uint8_t                 one byte
 //   std::uint32_t, std::int32_t  packed integer (a signed value as its 32-bit pattern)
 //   bool, float, std::string, Color, ByteArray, Int16Array, char16_t
 #pragma once
@@ -15,6 +16,10 @@ namespace netlayer {
 
 template <typename T> struct WireValue;
 
+template <> struct WireValue<std::uint8_t> {
+    static void write(MessageWriter& w, std::uint8_t v) { w.writeByte(v); }
+    static std::uint8_t read(MessageReader& r) { return r.readByte(); }
+};
 template <> struct WireValue<std::uint32_t> {
     static void write(MessageWriter& w, std::uint32_t v) { w.writePacked(v); }
     static std::uint32_t read(MessageReader& r) { return r.readPacked(); }
