@@ -73,7 +73,6 @@ bool Node::startHost(std::uint16_t port) {
     }
     role_ = Role::Host;
     port_ = transport_->boundPort();
-    hostAddress_ = addressText(settings_.bindAddress);
     clientError_ = ErrorCode::Ok;
     connected_ = true;
     nextController_ = 0;

@@ -70,6 +70,8 @@ struct NodeEvents {
     std::function<void(ConnectionId, ErrorCode)> clientError;
     /// This node's screen changed (any change, asked by the host or not).
     std::function<void(const std::string& screen)> screenChanged;
+    /// The host refused a player this node asked for (addLocalPlayer, or the first one).
+    std::function<void(RefusalReason)> playerRefused;
     /// The host asks this node to show `screen`; when empty, the App's screens load it.
     std::function<void(const std::string& screen)> changeScreen;
 
@@ -115,11 +117,16 @@ public:
     void setResolver(std::unique_ptr<Resolver> resolver) { resolver_ = std::move(resolver); }
 
     // --- Roles ---
+    /// The address and port the next startHost() / startClient() use (the lobby's fields).
+    void setAddress(std::string host) { hostAddress_ = std::move(host); }
+    void setPort(std::uint16_t port) { port_ = port; }
     /// Listens on `port` (0: a free one, see port()) and connects this node's own client.
     /// False with lastError(kServerConnection) set when it cannot.
     bool startHost(std::uint16_t port);
+    bool startHost() { return startHost(port_); }
     /// Resolves `host` and connects to it; the outcome arrives as clientConnected or clientError.
     void startClient(const std::string& host, std::uint16_t port);
+    void startClient() { startClient(std::string(hostAddress_), port_); }
     /// Stops hosting or the client: every object is forgotten (onNetworkDestroy), peers are told.
     void stop();
     bool isHost() const { return role_ == Role::Host; }
@@ -128,7 +135,7 @@ public:
     bool isConnected() const {
         return role_ == Role::Host || (role_ == Role::Client && connected_);
     }
-    /// The port the host listens on or the client connects to.
+    /// The port the host listens on or the client connects to (as set, before a start).
     std::uint16_t port() const { return port_; }
     const std::string& hostAddress() const { return hostAddress_; }
 

@@ -46,6 +46,9 @@ void Node::handleClientMessage(Connection& conn, const Message& message) {
                    [&](const ScreenChange& m) { handleScreenChange(conn, m); },
                    [&](const AddPlayerRefused& m) {
                        app_.log().warningf("The host refused a player (reason {}).", m.reason);
+                       if (events_.playerRefused) {
+                           events_.playerRefused(static_cast<RefusalReason>(m.reason));
+                       }
                    },
                    [&](const CustomMessage& m) { handleCustom(conn, m); },
                    [&](const UnknownMessage& m) {

@@ -58,6 +58,24 @@ TEST_F(ThreeNodes, PlayersJoinIntoSlotsAndEveryNodeMirrorsEveryEntry) {
     EXPECT_EQ(host.entry(one.localEntry()->netId())->ownerConnection(), 1);
 }
 
+TEST_F(ThreeNodes, PlayersPastTheLobbysLimitsAreRefused) {
+    host.node().lobby().maxPlayers = 2;
+    std::vector<RefusalReason> oneRefused;
+    std::vector<RefusalReason> twoRefused;
+    one.node().events().playerRefused = [&](RefusalReason r) { oneRefused.push_back(r); };
+    two.node().events().playerRefused = [&](RefusalReason r) { twoRefused.push_back(r); };
+    join(one);
+    one.node().addLocalPlayer(); // a second player on a connection that may have one
+    two.node().startClient("127.0.0.1", host.node().port());
+    ASSERT_TRUE(
+        nettest::stepUntil(all, [&] { return !oneRefused.empty() && !twoRefused.empty(); }));
+    EXPECT_EQ(oneRefused, (std::vector<RefusalReason>{RefusalReason::TooManyForConnection}));
+    EXPECT_EQ(twoRefused, (std::vector<RefusalReason>{RefusalReason::LobbyFull}));
+    EXPECT_EQ(host.node().numPlayers(), 2);
+    EXPECT_EQ(two.localEntry(), nullptr);
+    EXPECT_TRUE(two.node().isConnected()) << "a refused player keeps its connection";
+}
+
 TEST_F(ThreeNodes, FullStateOnFirstAppearanceThenDirtyValuesThroughTheirHooks) {
     join(one);
     TestEntry* ofOne = host.entry(one.localEntry()->netId());
