@@ -130,6 +130,9 @@ void Node::handleReadyRequest(Connection& conn, const ReadyRequest& request) {
                             conn.id, request.netId));
         return;
     }
+    if (entry->ready_ == request.ready) {
+        return; // asked again: nothing changes, and every-player-ready is not told twice
+    }
     entry->ready_ = request.ready;
     MessageWriter m(MessageType::ReadyChanged);
     m.writePacked(request.netId);

@@ -189,7 +189,10 @@ TEST_F(ThreeNodes, EveryPlayerReadyOnlyOnceAllOccupiedSlotsAreReady) {
     EXPECT_EQ(readyEvents, 0);
     EXPECT_EQ(two.entry(one.localEntry()->netId())->readyChanges, (std::vector<bool>{true}));
     two.localEntry()->sendReadyRequest();
+    two.localEntry()->sendReadyRequest();
     ASSERT_TRUE(nettest::stepUntil(all, [&] { return readyEvents == 1; }));
+    nettest::stepRounds(all, 5);
+    EXPECT_EQ(readyEvents, 1) << "a repeated request changes nothing";
     for (LobbyEntry* e : host.node().lobbySlots()) {
         if (e != nullptr) {
             EXPECT_TRUE(e->readyToBegin());
