@@ -1,5 +1,6 @@
 // A raw client that speaks the wire by hand sends what an honest node never would. The host
 // stays up, runs none of it, logs it within bounds, and the honest players' lobby goes on.
+#include "engine/screens.h"
 #include "net_fixture.h"
 #include "netlayer/enet_transport.h"
 #include "netlayer/message_writer.h"
@@ -184,6 +185,64 @@ TEST_F(HostilePeer, AFloodIsBoundedInWorkAndInLogLines) {
         EXPECT_EQ(host.node().lastError(rawId), ErrorCode::BadMessage);
     }
     expectHonestLobbyGoesOn("CAROL");
+}
+
+} // namespace
+
+namespace {
+
+// The other way round: a hand-made host sends a client what no honest host would.
+TEST(HostileHost, AClientDropsBadStatesAndLeavesAHostThatKeepsSendingThem) {
+    EnetTransport raw(1u << 20);
+    ASSERT_EQ(raw.listen({127, 0, 0, 1}, 0, 2), "");
+    Peer client("client");
+    std::vector<ErrorCode> errors;
+    client.node().events().clientError = [&](ConnectionId, ErrorCode e) { errors.push_back(e); };
+    client.node().startClient("127.0.0.1", raw.boundPort());
+    int peer = -1;
+    const auto pumpRaw = [&] {
+        std::vector<TransportEvent> events;
+        raw.service(events);
+        for (const TransportEvent& e : events) {
+            if (e.kind == TransportEvent::Kind::Connected) {
+                peer = e.peer;
+            }
+        }
+        raw.flush();
+    };
+    for (int i = 0; i < 200 && (peer < 0 || !client.node().isConnected()); ++i) {
+        pumpRaw();
+        nettest::stepRounds({&client}, 1);
+    }
+    ASSERT_TRUE(client.node().isConnected());
+
+    // A lobby entry whose state stops after its name: the mirror is made, then let go.
+    raw.send(peer, framed(3, [](MessageWriter& w) {
+                 w.writePacked(5);
+                 w.writePacked(nettest::kEntryKind);
+                 w.writePackedSigned(0);
+                 w.writePacked(1);
+                 w.writeByte(0);
+                 w.writeBool(false);
+                 w.writeString("BOB");
+             }));
+    raw.send(peer, framed(8, [](MessageWriter& w) { w.writePacked(5); }));
+    raw.send(peer, framed(39, [](MessageWriter& w) { w.writeString(std::string(300, 'S')); }));
+    raw.send(peer, framed(44, [](MessageWriter& w) {
+                 w.writePacked(5);
+                 w.writeByte(7);
+             }));
+    for (int i = 0; i < 200 && errors.empty(); ++i) {
+        pumpRaw();
+        nettest::stepRounds({&client}, 1);
+    }
+    ASSERT_EQ(client.entries.size(), 1u);
+    EXPECT_TRUE(client.entries[0]->networkDestroyed);
+    EXPECT_FALSE(client.entries[0]->spawned());
+    EXPECT_TRUE(client.logged("State of unknown object 5 dropped."));
+    EXPECT_EQ(errors, (std::vector<ErrorCode>{ErrorCode::BadMessage})) << "after 3 malformed";
+    EXPECT_FALSE(client.node().isClientActive());
+    EXPECT_EQ(client.app.screens().current(), "") << "the overlong screen name was not loaded";
 }
 
 } // namespace
