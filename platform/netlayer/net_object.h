@@ -4,6 +4,7 @@
 // the node, which checks the side, the authority and, on the host, that a command comes from the
 // connection that owns the object.
 //
+// An object that is not spawned (or no longer) sends nothing: it has no node to send through.
 // On the host, the server's object and the host's own client's object are the same instance.
 // On a client, a mirror is made by the spawner registered for its kind (Node::registerSpawner)
 // and the node tells it to go with onNetworkDestroy().
