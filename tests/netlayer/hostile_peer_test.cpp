@@ -216,6 +216,24 @@ TEST(HostileHost, AClientDropsBadStatesAndLeavesAHostThatKeepsSendingThem) {
     }
     ASSERT_TRUE(client.node().isConnected());
 
+    // A whole entry, then a command sent to the client through it.
+    raw.send(peer, framed(3, [](MessageWriter& w) {
+                 w.writePacked(6);
+                 w.writePacked(nettest::kEntryKind);
+                 w.writePackedSigned(-1);
+                 // The test entry's values: name, colour, score.
+                 writeValues(w, std::uint32_t{1}, std::uint8_t{0}, false, std::string("ANNA"),
+                             Color{}, std::int32_t{0});
+             }));
+    raw.send(peer, nameChange(6, "MALLORY"));
+    for (int i = 0; i < 200 && !client.logged("Command CmdNameChanged called on client."); ++i) {
+        pumpRaw();
+        nettest::stepRounds({&client}, 1);
+    }
+    ASSERT_EQ(client.liveEntries().size(), 1u);
+    EXPECT_EQ(client.liveEntries()[0]->name.get(), "ANNA");
+    EXPECT_TRUE(client.liveEntries()[0]->namesAsked.empty());
+
     // A lobby entry whose state stops after its name: the mirror is made, then let go.
     raw.send(peer, framed(3, [](MessageWriter& w) {
                  w.writePacked(5);
@@ -236,9 +254,9 @@ TEST(HostileHost, AClientDropsBadStatesAndLeavesAHostThatKeepsSendingThem) {
         pumpRaw();
         nettest::stepRounds({&client}, 1);
     }
-    ASSERT_EQ(client.entries.size(), 1u);
-    EXPECT_TRUE(client.entries[0]->networkDestroyed);
-    EXPECT_FALSE(client.entries[0]->spawned());
+    ASSERT_EQ(client.entries.size(), 2u);
+    EXPECT_TRUE(client.entries[1]->networkDestroyed);
+    EXPECT_TRUE(client.entries[0]->networkDestroyed) << "the client stopped: every mirror goes";
     EXPECT_TRUE(client.logged("State of unknown object 5 dropped."));
     EXPECT_EQ(errors, (std::vector<ErrorCode>{ErrorCode::BadMessage})) << "after 3 malformed";
     EXPECT_FALSE(client.node().isClientActive());
