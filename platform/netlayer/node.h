@@ -232,7 +232,7 @@ private:
         friend auto operator<=>(const HandlerKey&, const HandlerKey&) = default;
     };
 
-    // node.cpp: roles, traffic, connections
+    // node.cpp: roles and connections; node_traffic.cpp: the pump, receiving and sending
     void queueEvent(std::function<void()> event);
     void runQueued();
     void handleTransportEvent(TransportEvent& event);
