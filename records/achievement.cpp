@@ -85,7 +85,7 @@ engine::GameObject* Achievement::find(const char* name) const {
 
 void Achievement::start() {
     try {
-        setBannerShown(app(), false);
+        setBannerShown(app(), true);
     } catch (const std::exception& e) {
         app().log().error(std::string("DREVAN ERROR ") + e.what());
     }

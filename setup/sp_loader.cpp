@@ -72,7 +72,7 @@ void SPLoader::awake() {
     } catch (const std::exception& e) {
         a.log().error(std::string("DREVAN ERROR ") + e.what());
     }
-    setBannerShown(a, false); // logs its own failure
+    setBannerShown(a, true); // logs its own failure
     isLoading = false;
     density = 0.15f;
     a.world().dontDestroyOnLoad(gameObject());
