@@ -8,7 +8,6 @@
 #include "engine/world.h"
 
 #include <algorithm>
-
 #include <cmath>
 #include <numbers>
 

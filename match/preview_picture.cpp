@@ -37,8 +37,8 @@ std::vector<std::uint8_t> fitPicture(const std::vector<std::uint8_t>& rgb, int w
         rgb.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3) {
         return out;
     }
-    const double scale = std::min(static_cast<double>(toWidth) / width,
-                                  static_cast<double>(toHeight) / height);
+    const double scale =
+        std::min(static_cast<double>(toWidth) / width, static_cast<double>(toHeight) / height);
     const int fitW = std::clamp(static_cast<int>(std::lround(width * scale)), 1, toWidth);
     const int fitH = std::clamp(static_cast<int>(std::lround(height * scale)), 1, toHeight);
     const int left = (toWidth - fitW) / 2;

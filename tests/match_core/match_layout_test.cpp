@@ -172,7 +172,8 @@ TEST(MatchLayout, ButtonPanelKeepsTheFieldInViewInATallWindow) {
     Cmgr& c = m.loadedCmgr();
     c.buttonsShow();
     testing_support::runFrames(m.app(), 15);
-    EXPECT_EQ(camera(m, "Main Camera").rect, onScreen(m, mainViewport(ScreenShape::Portrait, true)));
+    EXPECT_EQ(camera(m, "Main Camera").rect,
+              onScreen(m, mainViewport(ScreenShape::Portrait, true)));
     expectWholeFieldInView(m, 8);
     c.buttonsShow();
     testing_support::runFrames(m.app(), 15);

@@ -79,11 +79,11 @@ TEST_P(PreviewWindow, ThePictureIsTheSmallMapOfTheLastFrame) {
     ASSERT_TRUE(m.runUntil([&] { return c.isModal; }, 2));
     ASSERT_TRUE(c.gs.preview.has_value());
     ASSERT_EQ(c.gs.preview->size(), engine::rgb24ChainSize(size.w, size.h)) << "stored format";
-    const std::vector<std::uint8_t> level0(
-        c.gs.preview->begin(),
-        c.gs.preview->begin() + static_cast<std::ptrdiff_t>(size.w) * size.h * 3);
-    render::writePngBottomUp(std::string(LEXIDICE_MATCH_OUTPUT) + "/preview_" +
-                                 std::to_string(W) + "x" + std::to_string(H) + ".png",
+    const std::vector<std::uint8_t> level0(c.gs.preview->begin(),
+                                           c.gs.preview->begin() +
+                                               static_cast<std::ptrdiff_t>(size.w) * size.h * 3);
+    render::writePngBottomUp(std::string(LEXIDICE_MATCH_OUTPUT) + "/preview_" + std::to_string(W) +
+                                 "x" + std::to_string(H) + ".png",
                              size.w, size.h, level0);
 
     EXPECT_GT(spread(expected), 20.0) << "the map shows the dice";
