@@ -185,6 +185,8 @@ std::vector<std::uint8_t> Cmgr::capturePreview() {
     }
     mapCam->targetTexture = std::make_shared<engine::RenderTexture>(r.w, r.h, 16);
     mapCam->render();
+    // The map goes on drawing on the screen (a pause takes this picture and plays on).
+    mapCam->targetTexture = nullptr;
     // The picture is the small map as the last frame shows it, wherever the layout put it,
     // fitted into the stored picture's size.
     const PixelRect map = viewportPixels(mapCam->rect, width, height);

@@ -1,6 +1,7 @@
 // Leaving a match during play: the save dialog, the saved file, resuming it, saving it again.
 #include "engine/game_object.h"
 #include "engine/rgb24_levels.h"
+#include "engine/scene/camera.h"
 #include "engine/scene/mesh_renderer.h"
 #include "engine/services.h"
 #include "engine/world.h"
@@ -132,6 +133,9 @@ TEST(SavedGame, EveryWayOutAsksAndTheWayBackReturnsToTheMatchAsItWas) {
         if (k.paused) {
             m.click("play_btn");
             ASSERT_FALSE(c.isPlay);
+            EXPECT_EQ(c.map_cam_tf->gameObject().getComponent<engine::Camera>()->targetTexture,
+                      nullptr)
+                << "the picture taken at the pause leaves the small map on the screen";
         }
         testing_support::runSeconds(m.app(), 0.5);
         const lexidice::GameState before = c.gs;
