@@ -41,6 +41,7 @@ template <typename F> void step(engine::App& app, const std::string& failure, F 
 
 void Cmgr::startUp() {
     engine::App& a = app();
+    setBannerShown(a, true); // logs its own failure
     step(a, "Settings not loaded!", [&] {
         engine::GameObject* settings = a.world().findIncludingInactive("settings");
         st = settings == nullptr ? nullptr : settings->getComponent<Settings>();
