@@ -259,4 +259,14 @@ TEST(BannerScreens, TheMatchScreenShowsTheBannerOverAFreeStripAndSetupAndRecords
     }
 }
 
+TEST(BannerScreens, TheMenuHidesTheBannerTheMatchShowed) {
+    GameApp m;
+    ASSERT_TRUE(m.startQuickMatch("size=4,density=0.15,seed=7"));
+    testing_support::runFrames(m.app(), 3);
+    ASSERT_TRUE(m.app().banner().visible);
+    m.run(R"({"load": "Scenes/menu"})");
+    testing_support::runFrames(m.app(), 3);
+    EXPECT_FALSE(m.app().banner().visible);
+}
+
 } // namespace
