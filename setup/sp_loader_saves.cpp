@@ -193,7 +193,7 @@ void SPLoader::makeEntry(int i, const std::filesystem::path& file) {
     caption.bestFit = true;
     caption.maxSize = 36;
     caption.color = {0.92f, 0.9f, 0.96f, 1.0f}; // light on the panel's dark strip
-    caption.text = savedGameTitle(file);
+    caption.text = savedGameCaption(file);
     entry.im = im.weak();
     entry.sg = sg.weak();
     bindEntry(entry, i);
@@ -338,12 +338,19 @@ void SPLoader::selSave(int n) {
     } catch (const std::exception& e) {
         app().log().warning(
             fmt::format("{} could not be read: {} Warning: {}", file.string(), e.what(), e.what()));
-        // The highlighted game cannot be resumed; starting must not resume another one.
+        // The highlighted game cannot be resumed; starting must not resume another one, and
+        // the conditions of the game chosen before are not this one's.
         loaded_file.clear();
+        showConditions(false);
+        if (engine::GameObject* caption = object(conditions_cap)) {
+            caption->setActive(true);
+        }
+        setText(conditions_cap, kUnreadableSave);
         app().services().showNotice(kUnreadableSave, kNoticeSeconds);
         return;
     }
     loaded_file = file.string();
+    showConditions(true);
     setSprite(hint_mode, gs.allow_hints ? hinton : hintoff);
     setSprite(dir_mode, gs.dir == 255 ? diagon : diagoff);
     setText(conditions_cap, fmt::format("SAVEGAME CONDITIONS SIZE: {}X{}", gs.sz, gs.sz));
