@@ -30,7 +30,6 @@ namespace {
 constexpr int kUiLayer = 5;
 constexpr float kStep = 0.1f;
 constexpr float kClosedAt = 1.2f;
-constexpr double kNoticeSeconds = 3.0;
 constexpr glm::vec4 kEmptySlot{0.1f, 0.08f, 0.16f, 1.0f}; // a dark slot until a preview shows
 
 /// Puts an entry's part into slot `i` (−1 is left of the first one, out of sight), over
@@ -345,8 +344,8 @@ void SPLoader::selSave(int n) {
         if (engine::GameObject* caption = object(conditions_cap)) {
             caption->setActive(true);
         }
+        // Said in the panel, where it stays while the game is chosen.
         setText(conditions_cap, kUnreadableSave);
-        app().services().showNotice(kUnreadableSave, kNoticeSeconds);
         return;
     }
     loaded_file = file.string();

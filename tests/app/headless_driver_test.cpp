@@ -78,7 +78,7 @@ TEST_F(DriverTest, DumpAndTapOnAControl) {
     const json d = run(R"({"dump": "subtittle"})");
     ASSERT_TRUE(d["ok"]);
     EXPECT_EQ(d["object"]["text"], "SINGLEPLAYER");
-    EXPECT_EQ(d["object"]["components"], json::array({"RectTransform", "Text"}));
+    EXPECT_EQ(d["object"]["components"], json::array({"RectTransform", "Text", "TallLayout"}));
     const json tap = run(R"({"tap": "subtittle"})");
     ASSERT_TRUE(tap["ok"]);
     // The caption is centred horizontally in a 1280 px wide window.

@@ -224,7 +224,6 @@ TEST_F(SavedGames, AFileThatCannotBeReadKeepsItsEntryAndIsNeverDeleted) {
     EXPECT_EQ(spmgr().selection_save, 1);
     EXPECT_EQ(spmgr().loaded_file, "");
     EXPECT_TRUE(app().log().contains(" Warning: "));
-    EXPECT_EQ(unreadableNotices(), 1);
     // The panel says so where the conditions stood, and those of the game before are gone.
     EXPECT_EQ(dump("conditions_cap")["text"], SPLoader::kUnreadableSave);
     for (const char* shown : {"hint_mode", "dir_mode", "error_limitation", "time_limitation",
@@ -234,7 +233,7 @@ TEST_F(SavedGames, AFileThatCannotBeReadKeepsItsEntryAndIsNeverDeleted) {
     run(R"({"click": "start_btn"})");
     run(R"({"frames": 10})");
     EXPECT_EQ(app().screens().current(), "Scenes/spmenu");
-    EXPECT_EQ(unreadableNotices(), 2);
+    EXPECT_EQ(unreadableNotices(), 1);
     EXPECT_TRUE(std::filesystem::exists(file(2)));
 
     run(R"({"click": "im_2"})");
