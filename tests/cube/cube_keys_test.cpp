@@ -42,7 +42,7 @@ TEST_F(Keys, ArrowsMoveTheFocusAlongRowsAndColumnsAndWrapAround) {
         const char* key;
         lexidice::Cell to;
     };
-    const Step steps[] = {{"left", {3, 0}}, {"up", {3, 3}},   {"right", {0, 3}},
+    const Step steps[] = {{"left", {3, 0}}, {"up", {3, 3}},    {"right", {0, 3}},
                           {"down", {0, 0}}, {"right", {1, 0}}, {"down", {1, 1}}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.key);
