@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <iostream>
-#include <map>
 #include <stdexcept>
 
 namespace lexidice {
@@ -30,6 +29,29 @@ json ok(json payload = json::object()) {
 
 json fail(const std::string& why) {
     return {{"ok", false}, {"error", why}};
+}
+
+/// "confirm", or ["turn", "left"] for an action with a direction.
+engine::ActionEvent actionOf(const json& arg) {
+    const bool withDirection = arg.is_array() && arg.size() == 2;
+    const std::string name = withDirection ? arg.at(0).get<std::string>() : arg.get<std::string>();
+    const auto action = engine::actionNamed(name);
+    if (!action) {
+        throw CommandError("unknown action " + name);
+    }
+    engine::ActionEvent event{*action};
+    if (engine::needsDirection(*action)) {
+        const auto direction =
+            withDirection ? engine::directionNamed(arg.at(1).get<std::string>()) : std::nullopt;
+        if (!direction) {
+            throw CommandError("action " + name + " needs a direction: [\"" + name +
+                               "\", \"left\"|\"right\"|\"up\"|\"down\"]");
+        }
+        event.direction = *direction;
+    } else if (withDirection) {
+        throw CommandError("action " + name + " takes no direction");
+    }
+    return event;
 }
 
 } // namespace
@@ -177,22 +199,22 @@ json HeadlessDriver::dispatch(const json& command) {
         return ok();
     }
     if (verb == "key") {
-        static const std::map<std::string, engine::Key> keys = {
-            {"escape", engine::Key::Escape},
-            {"enter", engine::Key::Enter},
-            {"backspace", engine::Key::Backspace},
-            {"delete", engine::Key::Delete},
-            {"left", engine::Key::Left},
-            {"right", engine::Key::Right},
-            {"home", engine::Key::Home},
-            {"end", engine::Key::End},
-            {"tab", engine::Key::Tab},
-            {"space", engine::Key::Space}};
-        const auto it = keys.find(arg.get<std::string>());
-        if (it == keys.end()) {
+        // "shift+left": the key with Shift held.
+        std::string name = arg.get<std::string>();
+        const bool shift = name.starts_with("shift+") && name.size() > 6;
+        if (shift) {
+            name.erase(0, 6);
+        }
+        const auto key = engine::keyNamed(name);
+        if (!key) {
             throw CommandError("unknown key " + arg.get<std::string>());
         }
-        app_.input().pressKey(it->second);
+        app_.input().pressKey(*key, shift);
+        frames(1);
+        return ok();
+    }
+    if (verb == "action") {
+        app_.input().addAction(actionOf(arg));
         frames(1);
         return ok();
     }

@@ -50,6 +50,8 @@ void Mcr::start() {
     }
     isRot = false;
     isMove = false;
+    focus = {};
+    focusShown = false;
     updateMapZones();
 }
 

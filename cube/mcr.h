@@ -1,7 +1,8 @@
 // Mcr: the cube view of the match screen, on the object "Main Camera". It knows which face
 // of each letter die is where (mcr_faces.cpp), turns a die under the player's finger and
-// scrolls the field from the small map (mcr_gesture.cpp), and keeps the traced selection with
-// its lights, the running light and the confirm button's pulse (mcr_selection.cpp).
+// scrolls the field from the small map (mcr_gesture.cpp), keeps the traced selection with
+// its lights, the running light and the confirm button's pulse (mcr_selection.cpp), and plays
+// the match from the player's actions (keys, the driver) on a focused die (mcr_keys.cpp).
 //
 // It is the match controller's cube view (match/cube_view.h) and works on the controller's
 // data (`Cmgr` on the object "Cmgr"): the match state `gs`, `isModal`, the field `tfld` and
@@ -12,6 +13,7 @@
 
 #include "cube/die_rules.h"
 #include "cube/face_roles.h"
+#include "engine/action.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "match/cube_view.h"
@@ -77,6 +79,10 @@ public:
     engine::Camera* cam = nullptr;
     engine::Camera* mcam = nullptr;
 
+    // --- Focus (mcr_keys.cpp). ---
+    Cell focus{};            ///< the die the player's actions work on
+    bool focusShown = false; ///< the focus ring is up: an action has come in this match
+
     // --- Seams to parts of the match screen written elsewhere. ---
     /// Plays a sound once on the effects channel ("05_click"). Unset, the clip "Audio/" + name
     /// plays on the settings' effects source, or without a settings object once at the stored
@@ -90,6 +96,8 @@ public:
     void load(const nlohmann::json& fields, engine::LoadContext& context) override;
     void start() override;
     void fixedUpdate() override;
+    /// The frame's actions (mcr_keys.cpp).
+    void update() override;
 
     // --- Faces (mcr_faces.cpp). ---
     /// Sets the six face roles from the die's world orientation.
@@ -109,6 +117,13 @@ public:
     void wDeselect() override;
     /// Lights every found word whose dice all show its letters in front.
     void LightItUp() override;
+
+    // --- Actions (mcr_keys.cpp). ---
+    /// Acts on one action as its key or control would; ignored while the match does not play,
+    /// and while paused everything but the pause itself.
+    void handleAction(const engine::ActionEvent& action);
+    /// Moves the field so that the focused die is inside the main camera's view.
+    void followFocus();
 
     // --- The match controller's view of the dice (CubeView). ---
     bool rotLocked() const override { return isRot; }
@@ -141,6 +156,16 @@ private:
     engine::Task Rotate(engine::WeakObject die);
     engine::Task zoomInOut(engine::WeakObject die, std::uint64_t gesture);
     void playClick();
+
+    // Actions.
+    bool playing() const;
+    void moveFocus(engine::Direction direction);
+    void turnFocused(engine::Direction direction);
+    void tapFocused();
+    void showFocusRing();
+    void placeFocusRing();
+    engine::Task keyTurn(engine::WeakObject die, engine::Direction direction);
+    engine::WeakObject focusRing_;
 
     /// Counts presses, so that a pulse left from an earlier gesture knows to stop.
     std::uint64_t gesture_ = 0;

@@ -57,6 +57,9 @@ bool Mcr::detectPress() {
         return false;
     }
     isRot = true;
+    // The keys go on from the die last pressed.
+    focus = *cell;
+    placeFocusRing();
     y = hit->point.y;
     tcur = d.weak();
     chFace(d);

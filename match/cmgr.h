@@ -146,6 +146,9 @@ public:
     void getStat();
     void viewCentrify();
     void zoom(bool _in);
+    /// `steps` zoom steps at once (a wheel's turn, a zoom key), as a short press of a zoom
+    /// control: the locks a zoom takes are given back after, unless a held control had them.
+    void zoomSteps(bool in, int steps);
     void zoomEnd();
     void buttonsShow();
     engine::Task MoveButtonPan(bool s);

@@ -187,12 +187,15 @@ void Cmgr::update() {
     if (wheel == 0.0f || cam == nullptr || !cam->pixelInside(app().input().pointer())) {
         return;
     }
-    // A turn of the wheel is a short press of a zoom control; one held meanwhile keeps its
-    // locks.
+    zoomSteps(wheel > 0.0f,
+              std::max(1, static_cast<int>(std::lround(std::abs(wheel) * kWheelSteps))));
+}
+
+void Cmgr::zoomSteps(bool in, int steps) {
+    // As a short press of a zoom control; one held meanwhile keeps its locks.
     const bool held = run.zoomLocked;
-    const int steps = std::max(1, static_cast<int>(std::lround(std::abs(wheel) * kWheelSteps)));
     for (int i = 0; i < steps; ++i) {
-        zoom(wheel > 0.0f);
+        zoom(in);
     }
     if (!held && run.zoomLocked) {
         run.zoomLocked = false;

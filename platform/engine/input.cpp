@@ -1,6 +1,22 @@
 #include "input.h"
 
+#include "key_map.h"
+
+#include <algorithm>
+
 namespace engine {
+
+void Input::pressKey(Key key, bool shift, bool repeat) {
+    keysDown_.insert(key);
+    if (const auto action = actionForKey(key, shift, repeat)) {
+        actions_.push_back(*action);
+    }
+}
+
+bool Input::hasAction(Action action) const {
+    return std::any_of(actions_.begin(), actions_.end(),
+                       [action](const ActionEvent& a) { return a.action == action; });
+}
 
 void Input::setPointer(const glm::vec2& pixels, bool held) {
     if (hasPointer_) {
@@ -23,6 +39,7 @@ void Input::endFrame() {
     pressed_ = false;
     released_ = false;
     keysDown_.clear();
+    actions_.clear();
     text_.clear();
 }
 

@@ -1,14 +1,18 @@
-// Input: the pointer (mouse or finger), keys and typed text of the current
-// frame. Backends (window, headless driver, tests) feed it before the frame runs.
+// Input: the pointer (mouse or finger), keys, typed text and the player's actions of the
+// current frame. Backends (window, headless driver, tests) feed it before the frame runs; a
+// key press becomes its action through the key map (key_map.h) here, so every backend's keys
+// act alike.
 #pragma once
+
+#include "engine/action.h"
+#include "engine/key.h"
 
 #include <glm/glm.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
-
-enum class Key { Escape, Enter, Backspace, Delete, Left, Right, Home, End, Tab, Space, Other };
 
 class Input {
 public:
@@ -17,7 +21,10 @@ public:
 
     // Feeding (backends).
     void setPointer(const glm::vec2& pixels, bool held);
-    void pressKey(Key key) { keysDown_.insert(key); }
+    /// A key press (`repeat`: the key's auto-repeat while held). Adds the key's action, if any.
+    void pressKey(Key key, bool shift = false, bool repeat = false);
+    /// An action asked for without a key (the driver, a controller).
+    void addAction(const ActionEvent& action) { actions_.push_back(action); }
     void addText(const std::string& utf8) { text_ += utf8; }
     /// A turn of the mouse wheel in notches: positive away from the player.
     void addWheel(float notches) { wheel_ += notches; }
@@ -36,6 +43,9 @@ public:
     glm::vec2 pointerDelta() const { return delta_; }
     bool keyDown(Key key) const { return keysDown_.count(key) > 0; }
     const std::string& text() const { return text_; }
+    /// The frame's actions, in the order they were asked for.
+    const std::vector<ActionEvent>& actions() const { return actions_; }
+    bool hasAction(Action action) const;
     /// The wheel's turn in this frame, in notches (positive away from the player).
     float wheel() const { return wheel_; }
     int screenWidth() const { return width_; }
@@ -50,6 +60,7 @@ private:
     bool released_ = false;
     bool hasPointer_ = false;
     std::set<Key> keysDown_;
+    std::vector<ActionEvent> actions_;
     std::string text_;
     int width_ = 1280;
     int height_ = 720;

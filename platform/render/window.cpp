@@ -25,6 +25,10 @@ engine::Key keyOf(SDL_Keycode code) {
         return engine::Key::Left;
     case SDLK_RIGHT:
         return engine::Key::Right;
+    case SDLK_UP:
+        return engine::Key::Up;
+    case SDLK_DOWN:
+        return engine::Key::Down;
     case SDLK_HOME:
         return engine::Key::Home;
     case SDLK_END:
@@ -33,6 +37,29 @@ engine::Key keyOf(SDL_Keycode code) {
         return engine::Key::Tab;
     case SDLK_SPACE:
         return engine::Key::Space;
+    case SDLK_w:
+        return engine::Key::W;
+    case SDLK_a:
+        return engine::Key::A;
+    case SDLK_s:
+        return engine::Key::S;
+    case SDLK_d:
+        return engine::Key::D;
+    case SDLK_h:
+        return engine::Key::H;
+    case SDLK_p:
+        return engine::Key::P;
+    // "+" is Shift and "=" on many layouts: the key itself zooms, with or without Shift.
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS:
+        return engine::Key::Plus;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+        return engine::Key::Minus;
+    case SDLK_0:
+    case SDLK_KP_0:
+        return engine::Key::Zero;
     default:
         return engine::Key::Other;
     }
@@ -183,7 +210,8 @@ void Window::dispatch(engine::App& app, const SDL_Event& event) {
         app.input().addText(event.text.text);
         break;
     case SDL_KEYDOWN:
-        app.input().pressKey(keyOf(event.key.keysym.sym));
+        app.input().pressKey(keyOf(event.key.keysym.sym), (event.key.keysym.mod & KMOD_SHIFT) != 0,
+                             event.key.repeat != 0);
         break;
     default:
         break;

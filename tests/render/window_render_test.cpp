@@ -349,6 +349,31 @@ TEST_F(WindowRender, BannerStripAtTheTopAndNoticesAtTheBottom) {
               30);
 }
 
+TEST_F(WindowRender, KeyEventsBecomeActionsWithShiftAndOnlyMovesRepeat) {
+    auto key = [](SDL_Keycode code, Uint16 mod, bool repeat) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = code;
+        e.key.keysym.mod = mod;
+        e.key.repeat = repeat ? 1 : 0;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    };
+    key(SDLK_LEFT, KMOD_LSHIFT, false);
+    key(SDLK_UP, KMOD_NONE, true); // held: the focus walks on
+    key(SDLK_p, KMOD_NONE, true);  // held: no second pause
+    key(SDLK_EQUALS, KMOD_NONE, false);
+    key(SDLK_KP_ENTER, KMOD_NONE, false);
+    backend->window().pumpEvents(*app);
+    using engine::Action;
+    using engine::Direction;
+    const std::vector<engine::ActionEvent> expected = {{Action::Turn, Direction::Left},
+                                                       {Action::FocusMove, Direction::Up},
+                                                       {Action::ZoomIn},
+                                                       {Action::Confirm}};
+    EXPECT_EQ(app->input().actions(), expected);
+    EXPECT_TRUE(app->input().keyDown(engine::Key::P));
+}
+
 TEST_F(WindowRender, EventsBecomeThePointerFromTheLowerLeftKeysTextWheelAndQuit) {
     auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };
     SDL_Event e{};

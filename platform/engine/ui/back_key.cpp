@@ -8,7 +8,7 @@ namespace engine {
 
 void BackKey::update() {
     App& a = app();
-    if (!a.input().keyDown(Key::Escape) || a.ui().keysTakenThisFrame() || control.empty()) {
+    if (!a.input().hasAction(Action::Back) || a.ui().keysTakenThisFrame() || control.empty()) {
         return;
     }
     GameObject* target = a.world().find(control);

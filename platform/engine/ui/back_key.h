@@ -1,6 +1,6 @@
-// BackKey: the back key (Escape on a desktop, the back button on a phone) clicks
-// the screen's back control, as a tap on it would. A screen names its control;
-// while an input field has the focus, Escape belongs to the field.
+// BackKey: the back action (Escape on a desktop, the back button on a phone, the driver's
+// "back") clicks the screen's back control, as a tap on it would. A screen names its
+// control; while an input field has the focus, the frame's keys belong to the field.
 #pragma once
 
 #include "engine/component.h"
