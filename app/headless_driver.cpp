@@ -8,6 +8,7 @@
 #include <iostream>
 #include <map>
 #include <stdexcept>
+#include <thread>
 
 namespace lexidice {
 
@@ -36,8 +37,24 @@ json fail(const std::string& why) {
 
 void HeadlessDriver::frames(int n) {
     for (int i = 0; i < n && !app_.quitRequested(); ++i) {
+        pace();
         app_.frame(kFrameSeconds);
     }
+}
+
+void HeadlessDriver::pace() {
+    const auto now = std::chrono::steady_clock::now();
+    if (!hooks_.realTime || !hooks_.realTime(app_)) {
+        nextFrame_ = {};
+        return;
+    }
+    const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(kFrameSeconds));
+    if (nextFrame_ == std::chrono::steady_clock::time_point{} || nextFrame_ + step < now) {
+        nextFrame_ = now; // starting, or far behind: no burst of frames to catch up
+    }
+    std::this_thread::sleep_until(nextFrame_);
+    nextFrame_ += step;
 }
 
 json HeadlessDriver::execute(const std::string& line) {
