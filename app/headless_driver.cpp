@@ -92,7 +92,15 @@ int HeadlessDriver::run(std::istream& in, std::ostream& out, bool strict) {
 
 engine::GameObject& HeadlessDriver::object(const json& name) {
     const std::string n = name.get<std::string>();
-    engine::GameObject* o = app_.world().find(n);
+    // "row/part": the part under the first active object named row (rows of a list share their
+    // parts' names).
+    const std::size_t slash = n.find('/');
+    engine::GameObject* o = app_.world().find(n.substr(0, slash));
+    if (o != nullptr && slash != std::string::npos) {
+        engine::Transform* part = o->transform().find(n.substr(slash + 1));
+        o = part == nullptr || !part->gameObject().activeInHierarchy() ? nullptr
+                                                                       : &part->gameObject();
+    }
     if (o == nullptr) {
         throw CommandError("no active object named " + n);
     }

@@ -128,6 +128,9 @@ void LobbyPlayer::colorChangeOnHost() {
 }
 
 void LobbyPlayer::nameChangedOnHost(const std::string& name) {
+    // Names are stored upper-cased, so a name is taken by its stored form: "bob" is refused next
+    // to a "BOB", which would otherwise be stored twice.
+    const std::string wanted = upperName(name);
     bool taken = false;
     if (LobbyManager* m = manager()) {
         if (engine::GameObject* content = m->playerListContent()) {
@@ -136,7 +139,7 @@ void LobbyPlayer::nameChangedOnHost(const std::string& name) {
                     continue;
                 }
                 for (LobbyPlayer* p : lobbyPlayers(app_)) {
-                    if (p->row() == &child->gameObject() && p->playerName.get() == name) {
+                    if (p->row() == &child->gameObject() && p->playerName.get() == wanted) {
                         taken = true;
                     }
                 }
@@ -144,7 +147,7 @@ void LobbyPlayer::nameChangedOnHost(const std::string& name) {
         }
     }
     if (!taken) {
-        playerName = upperName(name);
+        playerName = wanted;
         return;
     }
     if (isLocalPlayer()) {

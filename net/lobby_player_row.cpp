@@ -74,9 +74,15 @@ void LobbyPlayer::makeRow() {
         return;
     }
     engine::GameObject& copy = app_.world().instantiate(*original, &content->transform());
-    copy.setName("PlayerInfo");
+    // One name per row, so that a script can reach a row's parts ("PlayerInfo1/name").
+    copy.setName("PlayerInfo" + std::to_string(slot()));
     copy.setActive(true);
     row_ = copy.weak();
+    if (engine::GameObject* remove = part("remove")) {
+        if (auto* b = remove->getComponent<engine::Button>()) {
+            b->onClick.addListener([this] { OnRemovePlayerClick(); });
+        }
+    }
     ToggleJoinButton(joinEnabled_);
     m->layOutRows();
 }
