@@ -25,5 +25,4 @@ for side in host join; do
     status=1
   fi
 done
-grep -q 'BOB' "$work/host.err" "$work/host.out" || true
 exit $status
