@@ -1,6 +1,7 @@
 // The headless driver's view of the UI, the 3D scene and the match.
 #include "engine/app.h"
 #include "engine/game_object.h"
+#include "engine/scene/box_collider.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/light.h"
 #include "engine/scene/material.h"
@@ -41,6 +42,34 @@ std::optional<glm::vec2> worldToScreen(engine::App& app, const glm::vec3& p) {
         return std::nullopt; // behind the camera
     }
     return glm::vec2(s.x, s.y);
+}
+
+std::optional<glm::vec2> frontPoint(engine::App& app, engine::GameObject& o, float up) {
+    engine::Camera* cam = engine::Camera::main(app);
+    auto* box = o.getComponent<engine::BoxCollider>();
+    const engine::Transform& t = o.transform();
+    if (cam == nullptr || box == nullptr) {
+        return worldToScreen(app, t.position() + glm::vec3(0, up, 0));
+    }
+    // Of the box's six faces, the front one looks most against the camera's view.
+    const glm::vec3 view = cam->transform().forward();
+    const glm::vec3 scale = glm::abs(t.lossyScale());
+    glm::vec3 normal{0.0f};
+    float depth = 0.0f;
+    float facing = 2.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (const float sign : {-1.0f, 1.0f}) {
+            glm::vec3 local{0.0f};
+            local[axis] = sign;
+            const glm::vec3 n = glm::normalize(t.rotation() * local);
+            if (const float d = glm::dot(n, view); d < facing) {
+                facing = d;
+                normal = n;
+                depth = 0.5f * box->size[axis] * scale[axis];
+            }
+        }
+    }
+    return worldToScreen(app, t.transformPoint(box->center) + normal * depth + glm::vec3(0, up, 0));
 }
 
 std::optional<glm::vec2> screenPoint(engine::App& app, engine::GameObject& o) {
@@ -100,6 +129,7 @@ DriverHooks driverHooks() {
     DriverHooks h;
     h.screenPoint = screenPoint;
     h.worldToScreen = worldToScreen;
+    h.frontPoint = frontPoint;
     h.click = [](engine::App& app, engine::GameObject& o) { return app.ui().click(o); };
     h.setSlider = [](engine::App& app, engine::GameObject& o, double v) {
         return app.ui().setSlider(o, v);

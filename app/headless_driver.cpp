@@ -232,27 +232,30 @@ json HeadlessDriver::dispatch(const json& command) {
     if (verb == "swipe") {
         auto& o = object(arg.at(0));
         const std::string way = arg.at(1).get<std::string>();
-        glm::vec2 start = screenPointOf(o);
-        glm::vec2 step{0.0f};
-        if (way == "left" || way == "right") {
-            step.x = way == "left" ? -120.0f : 120.0f;
-        } else if (way == "up" || way == "down") {
-            // Vertical turns are pressed one world unit above the die's centre.
-            if (!hooks_.worldToScreen) {
-                throw CommandError("swipe up/down needs a camera");
-            }
-            auto above = hooks_.worldToScreen(app_, o.transform().position() + glm::vec3(0, 1, 0));
-            if (!above) {
-                throw CommandError("the point above " + o.name() + " is not on the screen");
-            }
-            start = *above;
-            step.y = way == "down" ? -120.0f : 120.0f;
-        } else {
+        const bool horizontal = way == "left" || way == "right";
+        if (!horizontal && way != "up" && way != "down") {
             throw CommandError("swipe direction must be left, right, up or down");
         }
+        if (!hooks_.frontPoint) {
+            throw CommandError("swiping needs a camera");
+        }
+        // Pressed on the visible front face, as a player does: level with the die's centre
+        // turns it about the vertical, one world unit above about the horizontal. The centre
+        // of the box itself may lie behind a face seen from above or below, where the press
+        // lands off the band of the turn.
+        const auto start = hooks_.frontPoint(app_, o, horizontal ? 0.0f : 1.0f);
+        if (!start) {
+            throw CommandError("the front face of " + o.name() + " is not on the screen");
+        }
+        glm::vec2 step{0.0f};
+        if (horizontal) {
+            step.x = way == "left" ? -120.0f : 120.0f;
+        } else {
+            step.y = way == "down" ? -120.0f : 120.0f;
+        }
         // 120 px over 0.5 s: 30 frames at 60 frames a second.
-        drag(start, start + step, 30);
-        return ok({{"from", {start.x, start.y}}, {"to", {start.x + step.x, start.y + step.y}}});
+        drag(*start, *start + step, 30);
+        return ok({{"from", {start->x, start->y}}, {"to", {start->x + step.x, start->y + step.y}}});
     }
     if (verb == "dump") {
         return ok({{"object", dump(object(arg))}});

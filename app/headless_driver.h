@@ -24,6 +24,9 @@ struct DriverHooks {
     std::function<std::optional<glm::vec2>(engine::App&, engine::GameObject&)> screenPoint;
     /// The screen pixel of a world point seen by the main camera.
     std::function<std::optional<glm::vec2>(engine::App&, const glm::vec3&)> worldToScreen;
+    /// The screen pixel of the point on the object's box face turned to the main camera, the
+    /// given world units above the box's centre: where a player presses a die to turn it.
+    std::function<std::optional<glm::vec2>(engine::App&, engine::GameObject&, float)> frontPoint;
     /// Clicks a control; returns an error text, empty on success.
     std::function<std::string(engine::App&, engine::GameObject&)> click;
     std::function<std::string(engine::App&, engine::GameObject&, double)> setSlider;

@@ -38,6 +38,7 @@ Cmgr::Cmgr() : b(dictKey()) {
     expose("play_pause", &Cmgr::play_pause);
     expose("LoadMMenu", &Cmgr::LoadMMenu);
     expose("Reload", &Cmgr::Reload);
+    expose("backToMatch", &Cmgr::backToMatch);
     expose("zoom", [](engine::Component& self, const nlohmann::json& args) {
         const bool in = !args.empty() && args[0].is_boolean() && args[0].get<bool>();
         static_cast<Cmgr&>(self).zoom(in);

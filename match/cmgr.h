@@ -67,6 +67,12 @@ struct MatchRun {
     bool ended = false;
     /// The way out to the menu has begun.
     bool leaving = false;
+    /// The save question is up: save_or_not waits for its answer or for the way back.
+    bool saveAsked = false;
+    /// The way out leads to the same match anew (the replay control) instead of the menu.
+    bool replayAfterLeaving = false;
+    /// The preview taken at the pause, from the last frame that still showed the field.
+    std::vector<std::uint8_t> previewAtPause;
     /// Seconds (real time) a dictionary request may take before it counts as failed.
     double dictTimeout = 20.0;
     /// A zoom control is held: +1 in, −1 out, 0 none.
@@ -153,6 +159,7 @@ public:
     engine::Task endg();
     void LoadMMenu();
     engine::Task LMMenu();
+    /// Plays the same setup again; a running or paused match asks to save first.
     void Reload();
 
     // --- match end and its record (cmgr_results.cpp) ---
@@ -167,6 +174,8 @@ public:
     engine::Task save_or_not();
     /// The save dialog's answer: closes the dictionary, then saves (ok) or not.
     void save_dlg(bool ok);
+    /// The save dialog's way back: the match goes on as it was, running or paused.
+    void backToMatch();
 
     // --- the traced word, as the cube view changes it (cmgr.cpp) ---
     /// A new trace that begins with `letter`.
@@ -257,7 +266,10 @@ private:
     engine::Task askRewrite(std::string hash);
     void replaceClick(const std::string& button, bool rewrite);
     void deleteResumedFile();
+    /// The small map's part of the last frame, as the preview picture (preview_picture.h).
     std::vector<std::uint8_t> capturePreview();
+    /// Leaves the way the way out began: to the menu, or the same match anew.
+    void leaveMatch();
     void recordDiceTurns();
     void resumeSavedGame(const std::string& file);
     void turnDice();

@@ -93,7 +93,7 @@ engine::Task Cmgr::gtime(double save_time) {
 }
 
 void Cmgr::play_pause() {
-    if (!loaded || run.ended) {
+    if (!loaded || run.ended || run.leaving) {
         return;
     }
     engine::GameObject* play = object("play");
@@ -101,6 +101,9 @@ void Cmgr::play_pause() {
     auto* image = play != nullptr ? play->getComponent<engine::Image>() : nullptr;
     auto* anim = blinker != nullptr ? blinker->getComponent<engine::Animator>() : nullptr;
     if (isPlay) {
+        // The last frame still shows the field, which the pause hides: a way out while paused
+        // takes this picture.
+        run.previewAtPause = capturePreview();
         if (tfld != nullptr) {
             tfld->gameObject().setActive(false);
         }
@@ -136,7 +139,7 @@ engine::Task Cmgr::pause() {
     }
     setText("load_bar_text", "PAUSE");
     engine::GameObject* caption = object("load_bar_text");
-    while (!isPlay) {
+    while (!isPlay && !run.saveAsked) {
         const auto t = static_cast<float>(app().clock().time());
         if (load_bar != nullptr) {
             load_bar->transform().setLocalScale(
@@ -146,6 +149,10 @@ engine::Task Cmgr::pause() {
             caption->transform().setLocalScale({1 + triangleWave(t, 0.1f), 1, 1});
         }
         co_await engine::NextFrame{};
+    }
+    if (run.saveAsked) {
+        // The save question takes the dialog over; turned down, it pauses anew.
+        co_return;
     }
     if (caption != nullptr) {
         caption->transform().setLocalScale({0, 0, 0});
@@ -219,6 +226,11 @@ engine::Task Cmgr::endg() {
 }
 
 void Cmgr::LoadMMenu() {
+    if (run.saveAsked && run.leaving) {
+        // Asked again while the question is up (the back key): the question closes.
+        backToMatch();
+        return;
+    }
     if (run.leaving) {
         return;
     }
@@ -251,9 +263,14 @@ engine::Task Cmgr::LMMenu() {
 }
 
 void Cmgr::Reload() {
-    // The new screen opens the dictionary again; this match's handle must not outlive it.
-    closeDictionary();
-    app().screens().loadAsync("Scenes/wcube");
+    if (run.leaving) {
+        return;
+    }
+    run.leaving = true;
+    run.replayAfterLeaving = true;
+    // save_or_not asks first when there is a match to lose and closes the dictionary: the new
+    // screen opens it again, and this match's handle must not outlive it.
+    startTask(save_or_not());
 }
 
 } // namespace lexidice

@@ -5,6 +5,8 @@
 #include "engine/scene/camera.h"
 #include "engine/scene/light.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
 #include "engine/world.h"
 #include "match/cmgr.h"
 #include "match/field_framing.h"
@@ -24,6 +26,8 @@ constexpr std::size_t kDieLightChild = 7;
 constexpr float kHomeLightRange = 4.0f;
 /// Zoom steps per notch of the mouse wheel.
 constexpr float kWheelSteps = 4.0f;
+/// A found-list line, in font sizes: a little more than the font's own line.
+constexpr float kFoundListLineHeight = 1.25f;
 
 std::string trueFalse(bool v) {
     return v ? "True" : "False";
@@ -83,9 +87,22 @@ void Cmgr::showFoundList(int found) {
                           : p.word.value_or("") + "\n";
     }
     setText("wcontent", list);
-    if (engine::GameObject* o = object("wcontent")) {
-        if (auto* rt = o->getComponent<engine::RectTransform>()) {
-            rt->anchorMin = {0.0f, -0.125f * static_cast<float>(found)};
+    engine::GameObject* o = object("wcontent");
+    auto* rt = o != nullptr ? o->getComponent<engine::RectTransform>() : nullptr;
+    if (rt == nullptr) {
+        return;
+    }
+    // The list grows downward by one line per found word inside its frame, which clips and
+    // scrolls it; the newest words stay in sight.
+    const engine::Text* shown = o->getComponent<engine::Text>();
+    const float line =
+        kFoundListLineHeight * static_cast<float>(shown != nullptr ? shown->fontSize : 22);
+    rt->sizeDelta = {0.0f, line * static_cast<float>(found)};
+    rt->anchoredPosition = {0.0f, 0.0f};
+    rt->applyLayout();
+    if (engine::GameObject* frame = object("wframe")) {
+        if (auto* scroll = frame->getComponent<engine::ScrollRect>()) {
+            scroll->setNormalizedPosition({0.0f, 0.0f});
         }
     }
 }
@@ -212,16 +229,15 @@ void Cmgr::buttonsShow() {
     engine::Camera* cam =
         main_cam_tf != nullptr ? main_cam_tf->gameObject().getComponent<engine::Camera>() : nullptr;
     // A tall window puts the field's view elsewhere (match_layout.h); a wide one gets
-    // (0, 0, 0.75, 0.88), lifted to y 0.09 while the panel is shown.
-    const ScreenShape shape =
-        screenShapeOf({app().input().screenWidth(), app().input().screenHeight()});
+    // (0, 0, 0.75, 0.88) of the band beside the banner, lifted to y 0.09 while the panel is
+    // shown.
     if (cam != nullptr) {
-        cam->rect = mainViewport(shape, false);
+        cam->rect = mainViewportNow(app(), false);
     }
     bool s = false;
     if (panel != nullptr && std::abs(panel->transform().localEulerAngles().z - 90.0f) < 0.5f) {
         if (cam != nullptr) {
-            cam->rect = mainViewport(shape, true);
+            cam->rect = mainViewportNow(app(), true);
         }
         s = true;
     }

@@ -50,6 +50,10 @@ engine::Task Cmgr::confirmTrace(std::string w, std::vector<std::int16_t> x,
     char16_t v = 0;
     co_await wordConfirm(w, gs.me.value_or(""), std::move(x), std::move(y), v);
     run.judging = false;
+    // A verdict that comes while the save question is up counts if the player turns back.
+    while (run.saveAsked) {
+        co_await engine::NextFrame{};
+    }
     if (v == 0 || run.ended) {
         co_return;
     }

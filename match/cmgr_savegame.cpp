@@ -6,15 +6,18 @@
 #include "engine/rgb24_levels.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/render_texture.h"
+#include "engine/screens.h"
 #include "engine/services.h"
 #include "engine/world.h"
 #include "match/cmgr.h"
 #include "match/field_rules.h"
 #include "match/field_size.h"
+#include "match/match_options.h"
 #include "match/preview_picture.h"
 #include "match/saved_game_file.h"
 #include "match/state_file.h"
 
+#include <array>
 #include <chrono>
 #include <fmt/format.h>
 #include <memory>
@@ -41,16 +44,23 @@ engine::Camera* cameraOf(engine::Transform* t) {
 
 engine::Task Cmgr::save_or_not() {
     engine::App& a = app();
-    // A match still loading, paused or over has nothing to save: straight out.
-    if (loaded && isPlay && !run.ended) {
+    // A match still loading or over has nothing to save: straight out. A running or paused
+    // one asks; the question can be turned down back into the match.
+    if (loaded && !run.ended) {
+        const bool wasPaused = !isPlay;
+        const bool rotWas = mcr->rotLocked();
         run.ended = true; // a verdict arriving meanwhile does not end the match a second time
+        run.saveAsked = true;
         endZoomForDialog();
         mcr->setRot(true);
         isPlay = false;
         engine::Camera* mapCam = cameraOf(map_cam_tf);
         a.log().info("Preview is taken!");
         co_await engine::EndOfFrame{};
-        std::vector<std::uint8_t> preview = capturePreview();
+        // A paused match hides its field: its picture was taken at the pause.
+        std::vector<std::uint8_t> preview =
+            wasPaused ? std::move(run.previewAtPause) : capturePreview();
+        run.previewAtPause.clear();
         recordDiceTurns();
         if (tfld != nullptr) {
             tfld->gameObject().setActive(false);
@@ -74,7 +84,8 @@ engine::Task Cmgr::save_or_not() {
         engine::GameObject* image = object("save_im");
         engine::GameObject* ok = object("save_ok_btn");
         engine::GameObject* no = object("save_no_btn");
-        for (engine::GameObject* o : {image, ok, no}) {
+        engine::GameObject* back = object("save_back_btn");
+        for (engine::GameObject* o : {image, ok, no, back}) {
             if (o != nullptr) {
                 o->setActive(true);
             }
@@ -90,18 +101,75 @@ engine::Task Cmgr::save_or_not() {
             if (image != nullptr) {
                 image->transform().rotate({0, 0, 1}, -1.0f);
             }
-            for (engine::GameObject* button : {ok, no}) {
+            // The buttons breathe around their full size, which the layout keeps large
+            // enough to hit.
+            for (engine::GameObject* button : {ok, no, back}) {
                 if (button != nullptr) {
-                    button->transform().setLocalScale({0.27f + q, 0.27f + q, 1});
+                    button->transform().setLocalScale({1 + q, 1 + q, 1});
                 }
             }
             co_await engine::NextFrame{};
+        }
+        for (engine::GameObject* o : {ok, no, back}) {
+            if (o != nullptr) {
+                o->transform().setLocalScale({1, 1, 1});
+            }
+        }
+        if (image != nullptr) {
+            image->transform().setLocalEulerAngles({0, 0, 0});
+        }
+        if (back != nullptr) {
+            back->setActive(false);
+        }
+        run.saveAsked = false;
+        if (!run.leaving) {
+            // Back into the match, as it was.
+            run.ended = false;
+            if (svpanel != nullptr) {
+                svpanel->setActive(false);
+            }
+            if (wasPaused) {
+                startTask(pause());
+            } else {
+                if (tfld != nullptr) {
+                    tfld->gameObject().setActive(true);
+                }
+                isPlay = true;
+            }
+            mcr->setRot(rotWas);
+            co_return;
         }
     }
     run.ended = true;
     isPlay = false;
     // save_dlg has closed the dictionary when the dialog was up; without it, close it here.
     closeDictionary();
+    leaveMatch();
+}
+
+void Cmgr::backToMatch() {
+    // Only the save question turns back; the match goes on where save_or_not left it.
+    if (!run.saveAsked || !isModal) {
+        return;
+    }
+    app().log().info("back to the match");
+    run.leaving = false;
+    run.replayAfterLeaving = false;
+    isModal = false;
+}
+
+void Cmgr::leaveMatch() {
+    if (run.replayAfterLeaving) {
+        // The setup object stays for the new match; a saved match is the one played again.
+        if (!run.savedFile.empty() && loader != nullptr) {
+            if (auto* options = loader->getComponent<MatchOptions>();
+                options != nullptr && options->is_continue) {
+                options->loaded_file = run.savedFile;
+            }
+        }
+        app().screens().loadAsync("Scenes/wcube");
+        return;
+    }
     startTask(LMMenu());
 }
 
@@ -111,16 +179,24 @@ std::vector<std::uint8_t> Cmgr::capturePreview() {
     const int height = a.input().screenHeight();
     a.log().info("Screen " + std::to_string(width) + "x" + std::to_string(height));
     const PixelRect r = previewRect(width, height);
-    if (r.w <= 0 || r.h <= 0) {
+    engine::Camera* mapCam = cameraOf(map_cam_tf);
+    if (r.w <= 0 || r.h <= 0 || mapCam == nullptr) {
         return {};
     }
-    if (engine::Camera* mapCam = cameraOf(map_cam_tf)) {
-        mapCam->targetTexture = std::make_shared<engine::RenderTexture>(r.w, r.h, 16);
-        mapCam->render();
-    }
-    // The picture is the screen's last frame, where the small map is drawn.
-    const std::vector<std::uint8_t> pixels = a.services().readScreenPixels(r.x, r.y, r.w, r.h);
-    return engine::rgb24WithLevels(pixels, r.w, r.h);
+    mapCam->targetTexture = std::make_shared<engine::RenderTexture>(r.w, r.h, 16);
+    mapCam->render();
+    // The map goes on drawing on the screen (a pause takes this picture and plays on).
+    mapCam->targetTexture = nullptr;
+    // The picture is the small map as the last frame shows it, wherever the layout put it,
+    // fitted into the stored picture's size.
+    const PixelRect map = viewportPixels(mapCam->rect, width, height);
+    const std::vector<std::uint8_t> pixels =
+        a.services().readScreenPixels(map.x, map.y, map.w, map.h);
+    const glm::vec4 bg = glm::clamp(mapCam->backgroundColor, 0.0f, 1.0f) * 255.0f + 0.5f;
+    const std::array<std::uint8_t, 3> fill{static_cast<std::uint8_t>(bg.r),
+                                           static_cast<std::uint8_t>(bg.g),
+                                           static_cast<std::uint8_t>(bg.b)};
+    return engine::rgb24WithLevels(fitPicture(pixels, map.w, map.h, r.w, r.h, fill), r.w, r.h);
 }
 
 void Cmgr::recordDiceTurns() {
@@ -145,7 +221,7 @@ void Cmgr::recordDiceTurns() {
 
 void Cmgr::save_dlg(bool ok) {
     // Only the dialog of save_or_not is answered here.
-    if (!run.leaving || !isModal) {
+    if (!run.leaving || !run.saveAsked || !isModal) {
         return;
     }
     engine::App& a = app();

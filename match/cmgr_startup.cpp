@@ -41,6 +41,7 @@ template <typename F> void step(engine::App& app, const std::string& failure, F 
 
 void Cmgr::startUp() {
     engine::App& a = app();
+    setBannerShown(a, true); // logs its own failure
     step(a, "Settings not loaded!", [&] {
         engine::GameObject* settings = a.world().findIncludingInactive("settings");
         st = settings == nullptr ? nullptr : settings->getComponent<Settings>();
@@ -291,7 +292,11 @@ engine::Task Cmgr::LoadWordSet() {
     ac->opendb(file.string(), std::vector<std::uint8_t>(b.begin(), b.end()),
                lexidice::plugin::OpenMode::ReadOnly);
     bool answered = false;
-    co_await awaitAnswer(file.string(), 0, answered);
+    // A close acknowledgement of the match before may still come under the same path: it is
+    // not this open's answer, which comes after it.
+    do {
+        co_await awaitAnswer(file.string(), 0, answered);
+    } while (answered && ac->waiticks().eraseAcknowledgement(file.string()));
     if (!answered) {
         showDictionaryError("no answer when opening it");
         co_return;

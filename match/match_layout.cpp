@@ -3,9 +3,11 @@
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/scene/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -20,6 +22,11 @@ constexpr float kBandTop = 0.88f;
 constexpr float kMapWidth = 0.4f;
 // The shown button panel is 64 canvas units high: 0.09 of a wide window, 0.05 of a tall one.
 constexpr float kPortraitPanelLift = 0.05f;
+
+// The dialog: over the field's view, clear of the side panel (landscape: right of 0.75)
+// or of the band with the map and the side panel (portrait: above 0.55).
+constexpr glm::vec4 kLandscapeDialog{0.06f, 0.16f, 0.69f, 0.76f};
+constexpr glm::vec4 kPortraitDialog{0.05f, 0.08f, 0.95f, 0.5f};
 
 float degrees(float radians) {
     return radians * 180.0f / std::numbers::pi_v<float>;
@@ -74,6 +81,33 @@ glm::vec2 buttonPanelAnchor(ScreenShape shape, const glm::vec2& landscape) {
     return shape == ScreenShape::Landscape ? landscape : glm::vec2{1.0f, 0.0f};
 }
 
+glm::vec4 dialogAnchors(ScreenShape shape) {
+    return shape == ScreenShape::Landscape ? kLandscapeDialog : kPortraitDialog;
+}
+
+glm::vec2 layoutBand(const engine::App& app, bool keepBannerFree) {
+    if (!keepBannerFree) {
+        return {0.0f, 1.0f};
+    }
+    const engine::Banner& banner = app.banner();
+    const float strip = std::clamp(banner.screenFraction(), 0.0f, 1.0f);
+    return banner.top ? glm::vec2{0.0f, 1.0f - strip} : glm::vec2{strip, 1.0f};
+}
+
+glm::vec4 intoBand(const glm::vec4& viewport, glm::vec2 band) {
+    const float height = band.y - band.x;
+    return {viewport.x, band.x + viewport.y * height, viewport.z, viewport.w * height};
+}
+
+glm::vec4 mainViewportNow(engine::App& app, bool panelShown) {
+    const ScreenShape shape =
+        screenShapeOf({app.input().screenWidth(), app.input().screenHeight()});
+    engine::GameObject* canvas = app.world().findIncludingInactive("Canvas");
+    const MatchLayout* layout = canvas != nullptr ? canvas->getComponent<MatchLayout>() : nullptr;
+    const glm::vec2 band = layout != nullptr ? layout->band() : glm::vec2{0.0f, 1.0f};
+    return intoBand(mainViewport(shape, panelShown), band);
+}
+
 float fieldOfViewToFit(float fov, float aspect) {
     if (!(aspect > 0.0f) || aspect >= 1.0f) {
         return fov;
@@ -86,6 +120,10 @@ void MatchLayout::start() {
     mapCam_ = cameraOf(app(), "small_map_camera");
     sidePanel_ = rectOf(app(), "side_panel");
     buttonPanel_ = rectOf(app(), "GPP");
+    dialog_ = rectOf(app(), "svpanel");
+    if (const auto* canvas = gameObject().getComponent<engine::Canvas>()) {
+        keepBannerFree_ = canvas->keepBannerFree;
+    }
     if (mainCam_ != nullptr) {
         mainFov_ = mainCam_->fieldOfView;
     }
@@ -99,6 +137,10 @@ void MatchLayout::start() {
     if (buttonPanel_ != nullptr) {
         buttonPanelAnchor_ = buttonPanel_->anchorMin;
     }
+}
+
+glm::vec2 MatchLayout::band() const {
+    return layoutBand(app(), keepBannerFree_);
 }
 
 void MatchLayout::lateUpdate() {
@@ -119,12 +161,18 @@ void MatchLayout::lateUpdate() {
 
 void MatchLayout::apply(ScreenShape shape) {
     applied_ = shape;
+    const glm::vec2 b = band();
     if (mainCam_ != nullptr) {
-        // The panel is shown exactly when its view is lifted off the bottom edge.
-        mainCam_->rect = mainViewport(shape, mainCam_->rect.y > 0.0f);
+        // The panel is shown exactly when its view is lifted off the band's bottom edge.
+        mainCam_->rect = intoBand(mainViewport(shape, mainCam_->rect.y > b.x + 1e-4f), b);
     }
     if (mapCam_ != nullptr) {
-        mapCam_->rect = mapViewport(shape, mapViewport_);
+        mapCam_->rect = intoBand(mapViewport(shape, mapViewport_), b);
+    }
+    if (dialog_ != nullptr) {
+        const glm::vec4 a = dialogAnchors(shape);
+        dialog_->anchorMin = {a.x, a.y};
+        dialog_->anchorMax = {a.z, a.w};
     }
     if (sidePanel_ != nullptr) {
         const glm::vec4 a = sidePanelAnchors(shape, sidePanelAnchors_);

@@ -3,6 +3,10 @@
 // the small map and the side panel share a band under the top bar and the field takes the
 // whole width below it; the button panel "GPP" then hangs from the lower right corner.
 //
+// The canvas keeps the advert banner's strip free (engine::Canvas::keepBannerFree): every
+// fraction here is of the band beside the strip, and the cameras' viewports are placed in
+// that band (intoBand) as the canvas places its panels, so views and panels stay together.
+//
 // Whatever the shape, each camera keeps the framing it has in the wide layout: its field of
 // view spans the narrower side of its viewport (see fieldOfViewToFit), so a square field
 // that fits the wide view fits a tall one too, without moving the cameras' home positions.
@@ -15,6 +19,7 @@
 #include <optional>
 
 namespace engine {
+class App;
 class Camera;
 class RectTransform;
 } // namespace engine
@@ -36,6 +41,18 @@ glm::vec4 mapViewport(ScreenShape shape, const glm::vec4& landscape);
 glm::vec4 sidePanelAnchors(ScreenShape shape, const glm::vec4& landscape);
 /// Anchor point of the button panel's pivot (its lower right corner).
 glm::vec2 buttonPanelAnchor(ScreenShape shape, const glm::vec2& landscape);
+/// Anchors of the dialog "svpanel" (loading, pause, save, match end): inside the field's
+/// view, clear of the side panel, the small map and the top bar.
+glm::vec4 dialogAnchors(ScreenShape shape);
+
+/// The screen heights (bottom, top; 0 … 1) the match screen's layout takes: the whole
+/// screen, less the banner's strip when `keepBannerFree`.
+glm::vec2 layoutBand(const engine::App& app, bool keepBannerFree);
+/// A viewport given as fractions of `band` (bottom, top), as fractions of the screen.
+glm::vec4 intoBand(const glm::vec4& viewport, glm::vec2 band);
+/// The main camera's viewport on the screen as it is now (shape, banner), panel shown or not;
+/// from the screen's MatchLayout when there is one.
+glm::vec4 mainViewportNow(engine::App& app, bool panelShown);
 
 /// The one place where the window's shape changes a camera's projection: the vertical field
 /// of view that makes `fov` (degrees) span the narrower side of a viewport of `aspect`
@@ -54,6 +71,8 @@ public:
 
     /// The shape last applied; none before the first frame.
     std::optional<ScreenShape> applied() const { return applied_; }
+    /// The band of screen heights the canvas lays out in (see layoutBand).
+    glm::vec2 band() const;
 
 private:
     void apply(ScreenShape shape);
@@ -63,6 +82,8 @@ private:
     engine::Camera* mapCam_ = nullptr;
     engine::RectTransform* sidePanel_ = nullptr;
     engine::RectTransform* buttonPanel_ = nullptr;
+    engine::RectTransform* dialog_ = nullptr;
+    bool keepBannerFree_ = false;
     // The wide layout as the screen file has it.
     float mainFov_ = 60.0f;
     float mapFov_ = 60.0f;

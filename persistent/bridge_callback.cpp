@@ -2,8 +2,10 @@
 
 namespace lexidice {
 
+// An open's answer takes the place of an older close's acknowledgement under the same path,
+// which would otherwise stand in for it.
 void BridgeCallback::onLoadDB(const std::string& name, lexidice::plugin::DbHandle db) {
-    table_->add(name, {std::move(db), std::nullopt});
+    table_->addOpenAnswer(name, {std::move(db), std::nullopt});
 }
 
 void BridgeCallback::fail(const std::string& error) {
@@ -13,7 +15,8 @@ void BridgeCallback::fail(const std::string& error) {
 }
 
 void BridgeCallback::onCantOpenDB(const std::string& /*name*/, const std::string& error) {
-    fail(error);
+    table_->pushNotice(error);
+    table_->addOpenAnswer(key_, {std::monostate{}, error});
 }
 
 void BridgeCallback::onLoadCursor(const std::string& /*sql*/, lexidice::plugin::CursorHandle cur) {

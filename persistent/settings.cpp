@@ -120,6 +120,9 @@ void Settings::RequestBanner() {
     r.addExtra("npa", nonPersonalised ? "1" : "0");
     bv->loadAd(r);
     bv->hide();
+    if (bannerShownByScreen) {
+        bv->show();
+    }
 }
 
 void Settings::setAudioFromRes(bool isAmb, const std::string& name, bool isLoop) {
@@ -182,9 +185,10 @@ void setBannerShown(engine::App& app, bool shown) {
         if (st == nullptr) {
             throw std::runtime_error("no settings object");
         }
+        st->bannerShownByScreen = shown;
         if (!st->bv) {
-            // The banner is requested once per run (by the menu); until then there is nothing
-            // to show or hide, which is no failure.
+            // The banner is requested a frame after the settings object starts; the request
+            // takes the choice over.
             app.log().info("DREVAN no banner view yet");
             return;
         }

@@ -52,6 +52,9 @@ public:
     std::array<std::string, 2> testDevices;
     /// The last banner request.
     ads::AdRequest r;
+    /// Whether the open screen shows the banner: a banner requested after the screen
+    /// started (the request comes a frame after the settings object) follows it too.
+    bool bannerShownByScreen = false;
 
     void start() override;
     void onDestroy() override;
@@ -66,8 +69,8 @@ public:
     void setGQuality(float lvl);
     void to_menu();
 
-    /// A new banner view, hidden, loaded with a request that asks for adverts that are not
-    /// personalised unless the player consented.
+    /// A new banner view, loaded with a request that asks for adverts that are not
+    /// personalised unless the player consented; hidden, unless the open screen shows it.
     void RequestBanner();
     /// The App's advertising SDK.
     ads::MobileAds& mobileAds();
@@ -83,8 +86,8 @@ ads::MobileAds& provideAdvertising(engine::App& app);
 ads::MobileAds& advertising(engine::App& app);
 
 /// Shows or hides the banner of the object "settings"; a failure (no settings object
-/// yet) is logged as "DREVAN ERROR " and its message. Before the banner is requested there is
-/// nothing to show or hide: that is only noted.
+/// yet) is logged as "DREVAN ERROR " and its message. Before the banner is requested the
+/// choice is kept for the banner to come.
 void setBannerShown(engine::App& app, bool shown);
 
 } // namespace lexidice

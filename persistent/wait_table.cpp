@@ -1,6 +1,7 @@
 #include "wait_table.h"
 
 #include <utility>
+#include <variant>
 
 namespace lexidice {
 
@@ -12,6 +13,39 @@ bool WaitTable::add(const std::string& key, PluginAnswer answer) {
         }
     }
     changed_.notify_all();
+    return true;
+}
+
+namespace {
+
+bool isAcknowledgement(const PluginAnswer& a) {
+    return !a.failed() && std::holds_alternative<std::monostate>(a.handle);
+}
+
+} // namespace
+
+bool WaitTable::addOpenAnswer(const std::string& key, PluginAnswer answer) {
+    {
+        std::lock_guard lock(mutex_);
+        auto [it, added] = entries_.try_emplace(key, answer);
+        if (!added) {
+            if (!isAcknowledgement(it->second)) {
+                return false;
+            }
+            it->second = std::move(answer);
+        }
+    }
+    changed_.notify_all();
+    return true;
+}
+
+bool WaitTable::eraseAcknowledgement(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    const auto it = entries_.find(key);
+    if (it == entries_.end() || !isAcknowledgement(it->second)) {
+        return false;
+    }
+    entries_.erase(it);
     return true;
 }
 

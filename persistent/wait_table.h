@@ -28,6 +28,13 @@ class WaitTable {
 public:
     /// Adds `key` → `answer`; false, leaving the older entry, when the key is present.
     bool add(const std::string& key, PluginAnswer answer);
+    /// Adds the answer to an open of the database file `key`. A close acknowledgement standing
+    /// under that path is older (the plugin answers in the order of the requests), so the open's
+    /// answer takes its place; any other entry stays, and then false.
+    bool addOpenAnswer(const std::string& key, PluginAnswer answer);
+    /// Removes the entry of `key` when it is a close acknowledgement (no handle, no error); true
+    /// when it did. An opener that finds one there goes on waiting for its own answer.
+    bool eraseAcknowledgement(const std::string& key);
     bool contains(const std::string& key) const;
     std::optional<PluginAnswer> get(const std::string& key) const;
     void clear();

@@ -5,6 +5,7 @@
 #include "engine/rgb24_levels.h"
 
 #include <algorithm>
+#include <regex>
 #include <set>
 #include <sys/stat.h>
 #include <utility>
@@ -47,6 +48,19 @@ std::string savedGameTitle(const std::filesystem::path& file) {
         name.resize(name.size() - std::string(kSaveSuffix).size());
     }
     return name;
+}
+
+std::string savedGameCaption(const std::filesystem::path& file) {
+    std::string title = savedGameTitle(file);
+    // "YYYY-MM-DD hh mm ss": the file name cannot hold ':', the caption can.
+    static const std::regex dated(R"(^(\d{4}-\d\d-\d\d \d\d) (\d\d) (\d\d))");
+    title = std::regex_replace(title, dated, "$1:$2:$3", std::regex_constants::format_first_only);
+    static const std::string kNoBreakSpace = "\u00a0";
+    std::string out;
+    for (const char c : title) {
+        out += c == ' ' ? kNoBreakSpace : std::string(1, c);
+    }
+    return out;
 }
 
 PreviewSize previewSizeFor(int screenWidth, int screenHeight) {

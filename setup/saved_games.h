@@ -25,8 +25,13 @@ inline constexpr const char* kSaveSuffix = kSavedGameSuffix;
 /// comes once. Empty when the folder cannot be read.
 std::vector<std::filesystem::path> listSavedGames(const std::filesystem::path& folder);
 
-/// The caption of a saved game: its file name without "_savegame.bin".
+/// A saved game's name: its file name without "_savegame.bin" ("2024-05-01 10 41 50").
 std::string savedGameTitle(const std::filesystem::path& file);
+
+/// The caption a player reads under a saved game: the title with the time of a dated name
+/// written with colons ("2024-05-01 10:41:50", also before a " (2)" counter), on one line: its
+/// spaces are no-break spaces, so the caption shrinks to its width instead of wrapping.
+std::string savedGameCaption(const std::filesystem::path& file);
 
 /// The preview size a screen of width × height takes: ⌊0.25 W⌋ × ⌊0.3 H⌋ pixels.
 struct PreviewSize {

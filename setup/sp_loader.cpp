@@ -230,17 +230,19 @@ void SPLoader::onName() {
 
 void SPLoader::StartSP() {
     if (is_continue) {
-        engine::GameObject* bar = object(pbar);
-        engine::GameObject* panel = object(lg_panel);
-        if (bar != nullptr && panel != nullptr) {
-            bar->transform().setParent(&panel->transform(), false);
-        }
         if (loaded_file.empty()) {
             if (selection_save >= 0) {
                 // A game is chosen but could not be read: say so rather than do nothing.
                 app().services().showNotice(kUnreadableSave, 3.0);
             }
             return;
+        }
+        // Only a load that starts takes the progress bar onto the panel: moved there for
+        // nothing, it would stay inside the panel once it closes.
+        engine::GameObject* bar = object(pbar);
+        engine::GameObject* panel = object(lg_panel);
+        if (bar != nullptr && panel != nullptr) {
+            bar->transform().setParent(&panel->transform(), false);
         }
     }
     startTask(LoadSP());

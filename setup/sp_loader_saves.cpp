@@ -30,7 +30,6 @@ namespace {
 constexpr int kUiLayer = 5;
 constexpr float kStep = 0.1f;
 constexpr float kClosedAt = 1.2f;
-constexpr double kNoticeSeconds = 3.0;
 constexpr glm::vec4 kEmptySlot{0.1f, 0.08f, 0.16f, 1.0f}; // a dark slot until a preview shows
 
 /// Puts an entry's part into slot `i` (−1 is left of the first one, out of sight), over
@@ -193,7 +192,7 @@ void SPLoader::makeEntry(int i, const std::filesystem::path& file) {
     caption.bestFit = true;
     caption.maxSize = 36;
     caption.color = {0.92f, 0.9f, 0.96f, 1.0f}; // light on the panel's dark strip
-    caption.text = savedGameTitle(file);
+    caption.text = savedGameCaption(file);
     entry.im = im.weak();
     entry.sg = sg.weak();
     bindEntry(entry, i);
@@ -338,12 +337,19 @@ void SPLoader::selSave(int n) {
     } catch (const std::exception& e) {
         app().log().warning(
             fmt::format("{} could not be read: {} Warning: {}", file.string(), e.what(), e.what()));
-        // The highlighted game cannot be resumed; starting must not resume another one.
+        // The highlighted game cannot be resumed; starting must not resume another one, and
+        // the conditions of the game chosen before are not this one's.
         loaded_file.clear();
-        app().services().showNotice(kUnreadableSave, kNoticeSeconds);
+        showConditions(false);
+        if (engine::GameObject* caption = object(conditions_cap)) {
+            caption->setActive(true);
+        }
+        // Said in the panel, where it stays while the game is chosen.
+        setText(conditions_cap, kUnreadableSave);
         return;
     }
     loaded_file = file.string();
+    showConditions(true);
     setSprite(hint_mode, gs.allow_hints ? hinton : hintoff);
     setSprite(dir_mode, gs.dir == 255 ? diagon : diagoff);
     setText(conditions_cap, fmt::format("SAVEGAME CONDITIONS SIZE: {}X{}", gs.sz, gs.sz));

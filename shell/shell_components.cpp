@@ -4,6 +4,7 @@
 #include "shell/about.h"
 #include "shell/rotatext.h"
 #include "shell/settings_triggers.h"
+#include "shell/tall_layout.h"
 #include "shell/textshaker.h"
 
 namespace lexidice {
@@ -13,6 +14,7 @@ void registerShellComponents(engine::ComponentRegistry& registry) {
     registry.add<About>();
     registry.add<Rotatext>();
     registry.add<Textshaker>();
+    registry.add<TallLayout>();
 }
 
 } // namespace lexidice

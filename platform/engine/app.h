@@ -70,6 +70,7 @@ public:
     MaterialLibrary& materials() { return *materials_; }
     /// The advertising banner's strip: written by the ads layer, drawn by the renderer.
     Banner& banner() { return banner_; }
+    const Banner& banner() const { return banner_; }
 
     /// Hands the App a service of a layer the engine does not know (the device plugin, the
     /// advertising SDK), one per type; it lives until the App ends, after every object.

@@ -23,6 +23,9 @@ struct Banner {
     std::string text;
     glm::vec4 textColor{1.0f};
 
+    /// The strip's share of the screen height, the same at every screen size.
+    float screenFraction() const { return height / kReferenceHeight; }
+
     /// The strip in screen pixels (x, y, width, height; origin lower left), full width.
     glm::vec4 pixelRect(int screenWidth, int screenHeight) const {
         const float h = height * static_cast<float>(screenHeight) / kReferenceHeight;

@@ -200,10 +200,15 @@ void Renderer::drawBanner() {
     if (!banner.text.empty()) {
         TextStyle style;
         style.face = glyphs_->fallbackFace();
+        // The strip's height sets the size; a narrow screen shrinks the line to its width.
         style.fontSize = std::round(strip.w * 0.45f);
+        style.bestFit = true;
+        style.minSize = 6.0f;
+        style.maxSize = style.fontSize;
         style.align = {0.5f, 0.5f};
         style.wrap = false;
-        const glm::vec4 rect(textLeft, strip.y, strip.z - textLeft, strip.w);
+        const float margin = strip.w * 0.2f;
+        const glm::vec4 rect(textLeft + margin, strip.y, strip.z - textLeft - 2 * margin, strip.w);
         text_->draw({{banner.text, banner.textColor, false}}, style, rect, glm::mat4(1.0f), 1.0f);
     }
 }

@@ -1,9 +1,13 @@
 #include "engine/app.h"
 #include "engine/screens.h"
+#include "engine/transform.h"
 #include "game_app.h"
 #include "headless_driver.h"
 #include "launch_options.h"
 
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -74,11 +78,33 @@ TEST_F(DriverTest, DumpAndTapOnAControl) {
     const json d = run(R"({"dump": "subtittle"})");
     ASSERT_TRUE(d["ok"]);
     EXPECT_EQ(d["object"]["text"], "SINGLEPLAYER");
-    EXPECT_EQ(d["object"]["components"], json::array({"RectTransform", "Text"}));
+    EXPECT_EQ(d["object"]["components"], json::array({"RectTransform", "Text", "TallLayout"}));
     const json tap = run(R"({"tap": "subtittle"})");
     ASSERT_TRUE(tap["ok"]);
     // The caption is centred horizontally in a 1280 px wide window.
     EXPECT_NEAR(tap["at"][0].get<double>(), 640.0, 1.0);
+}
+
+TEST(DriverSwipe, TurnsEveryDieOfAFiveByFiveFieldBothWays) {
+    testing_support::GameApp game;
+    ASSERT_TRUE(game.startQuickMatch("size=5,density=0.15,seed=5"));
+    lexidice::Cmgr& c = game.loadedCmgr();
+    // The first column, top to bottom: rows far from the camera's axis are seen from above
+    // or below, where the centre of a die's box lies behind the face a player presses.
+    for (int row = 0; row < 5; ++row) {
+        for (const char* way : {"left", "up"}) {
+            const std::string name = "c" + std::to_string(row) + "_0";
+            SCOPED_TRACE(name + " " + way);
+            engine::Transform* die = c.tfld->find(name);
+            ASSERT_NE(die, nullptr);
+            const glm::quat before = die->rotation();
+            game.run(json{{"swipe", {name, way}}}.dump());
+            ASSERT_TRUE(game.runUntil([&] { return !c.mcr->rotLocked(); }, 5));
+            const glm::quat change = glm::inverse(before) * die->rotation();
+            const float turned = glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(change.w))));
+            EXPECT_NEAR(turned, 90.0f, 0.5f);
+        }
+    }
 }
 
 TEST(CommandLine, FlagsAndTheirErrors) {

@@ -21,7 +21,14 @@ struct StandIn : ComponentOf<StandIn> {
     }
 };
 
+/// A component whose fields do not matter here (the arrangement for tall windows).
+struct Unchecked : ComponentOf<Unchecked> {
+    static constexpr const char* kTypeName = "Unchecked";
+    void load(const nlohmann::json& /*fields*/, LoadContext& /*context*/) override {}
+};
+
 TEST_F(ScreenFixture, ShippedMenuLoadsAndItsButtonIsBound) {
+    app.registry().add("TallLayout", [] { return std::make_unique<Unchecked>(); });
     for (const char* type :
          {"Canvas", "RectTransform", "Text", "Button", "Image", "Menurot", "Textshaker"}) {
         app.registry().add(type, [] { return std::make_unique<StandIn>(); });

@@ -136,6 +136,9 @@ TEST(Clock, ReloadClosesThisMatchsDictionary) {
     lexidice::Cmgr& c = m.loadedCmgr();
     ASSERT_TRUE(c.memdb);
     c.Reload();
+    ASSERT_TRUE(m.runUntil([&] { return c.isModal; }, 2)) << "a running match asks first";
+    EXPECT_TRUE(c.memdb) << "open until the answer";
+    c.save_dlg(false);
     EXPECT_FALSE(c.memdb);
     EXPECT_TRUE(m.runUntil([&] { return m.app().log().contains("mwnn.dat has been closed"); }, 5));
 }

@@ -1,6 +1,7 @@
 // Judging traced words, scoring them, hints and the figures they change, on a real field.
 #include "engine/game_object.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game_app.h"
 #include "recording_cube_view.h"
 
@@ -209,10 +210,15 @@ TEST_F(Judge, FiguresAfterOneExtraWordBesideThreeLaidOnes) {
     EXPECT_EQ(m.text("wc"), "1 / 4");
     EXPECT_EQ(m.text("wcontent"), "<color=yellow>" + w + "</color>\n");
     EXPECT_EQ(m.text("hc"), "0");
+    // The list is one line tall, hanging from the top of its frame.
     auto* rt =
         m.app().world().findIncludingInactive("wcontent")->getComponent<engine::RectTransform>();
-    EXPECT_FLOAT_EQ(rt->anchorMin.y, -0.125f);
-    EXPECT_FLOAT_EQ(rt->anchorMin.x, 0.0f);
+    auto* frame =
+        m.app().world().findIncludingInactive("wframe")->getComponent<engine::RectTransform>();
+    const float fontSize = static_cast<float>(
+        m.app().world().findIncludingInactive("wcontent")->getComponent<engine::Text>()->fontSize);
+    EXPECT_NEAR(rt->screenRect().size.y, 1.25f * fontSize, 0.01f);
+    EXPECT_NEAR(rt->screenRect().max().y, frame->screenRect().max().y, 0.01f);
 }
 
 } // namespace

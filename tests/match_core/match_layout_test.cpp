@@ -70,6 +70,12 @@ bool overlaps(const glm::vec4& a, const glm::vec4& b) {
     return a.x + e < b.x + b.z && b.x + e < a.x + a.z && a.y + e < b.y + b.w && b.y + e < a.y + a.w;
 }
 
+/// A viewport of the match screen's layout as the screen shows it: the layout keeps the
+/// banner's strip free.
+glm::vec4 onScreen(testing_support::GameApp& m, const glm::vec4& viewport) {
+    return intoBand(viewport, layoutBand(m.app(), true));
+}
+
 glm::vec4 anchorRect(const engine::RectTransform& rt) {
     return {rt.anchorMin.x, rt.anchorMin.y, rt.anchorMax.x - rt.anchorMin.x,
             rt.anchorMax.y - rt.anchorMin.y};
@@ -122,9 +128,9 @@ TEST(MatchLayout, WideWindowShowsTheWholeEightField) {
     ASSERT_TRUE(m.startQuickMatch("size=8,density=0.15,seed=7"));
     testing_support::runFrames(m.app(), 2);
     engine::Camera& cam = camera(m, "Main Camera");
-    EXPECT_EQ(cam.rect, glm::vec4(0, 0, 0.75f, 0.88f));
+    EXPECT_EQ(cam.rect, onScreen(m, {0, 0, 0.75f, 0.88f}));
     EXPECT_FLOAT_EQ(cam.fieldOfView, 60.0f);
-    EXPECT_EQ(camera(m, "small_map_camera").rect, glm::vec4(0.75f, 0.55f, 0.25f, 0.33f));
+    EXPECT_EQ(camera(m, "small_map_camera").rect, onScreen(m, {0.75f, 0.55f, 0.25f, 0.33f}));
     EXPECT_EQ(rectOf(m, "side_panel").anchorMin, glm::vec2(0.75f, 0));
     expectWholeFieldInView(m, 8);
 }
@@ -136,10 +142,10 @@ TEST(MatchLayout, TallWindowShowsTheWholeFieldAtEverySmallSize) {
         ASSERT_TRUE(m.startQuickMatch("size=" + std::to_string(n) + ",density=0.15,seed=7")) << n;
         testing_support::runFrames(m.app(), 2);
         engine::Camera& cam = camera(m, "Main Camera");
-        EXPECT_EQ(cam.rect, mainViewport(ScreenShape::Portrait, false));
+        EXPECT_EQ(cam.rect, onScreen(m, mainViewport(ScreenShape::Portrait, false)));
         expectWholeFieldInView(m, n);
         // The panel and the small map sit beside each other, clear of the field's view.
-        const glm::vec4 side = anchorRect(rectOf(m, "side_panel"));
+        const glm::vec4 side = onScreen(m, anchorRect(rectOf(m, "side_panel")));
         EXPECT_FALSE(overlaps(cam.rect, side));
         EXPECT_FALSE(overlaps(cam.rect, camera(m, "small_map_camera").rect));
         // The home view is still the one the field preparation worked out.
@@ -166,11 +172,13 @@ TEST(MatchLayout, ButtonPanelKeepsTheFieldInViewInATallWindow) {
     Cmgr& c = m.loadedCmgr();
     c.buttonsShow();
     testing_support::runFrames(m.app(), 15);
-    EXPECT_EQ(camera(m, "Main Camera").rect, mainViewport(ScreenShape::Portrait, true));
+    EXPECT_EQ(camera(m, "Main Camera").rect,
+              onScreen(m, mainViewport(ScreenShape::Portrait, true)));
     expectWholeFieldInView(m, 8);
     c.buttonsShow();
     testing_support::runFrames(m.app(), 15);
-    EXPECT_EQ(camera(m, "Main Camera").rect, mainViewport(ScreenShape::Portrait, false));
+    EXPECT_EQ(camera(m, "Main Camera").rect,
+              onScreen(m, mainViewport(ScreenShape::Portrait, false)));
 }
 
 TEST(MatchLayout, FollowsTheWindowWhenItTurns) {
@@ -180,13 +188,14 @@ TEST(MatchLayout, FollowsTheWindowWhenItTurns) {
     testing_support::runFrames(m.app(), 2);
     m.app().input().setScreenSize(720, 1280);
     testing_support::runFrames(m.app(), 1);
-    EXPECT_EQ(camera(m, "Main Camera").rect, mainViewport(ScreenShape::Portrait, false));
+    EXPECT_EQ(camera(m, "Main Camera").rect,
+              onScreen(m, mainViewport(ScreenShape::Portrait, false)));
     EXPECT_EQ(rectOf(m, "GPP").anchorMin, glm::vec2(1, 0));
     expectWholeFieldInView(m, 5);
     m.app().input().setScreenSize(1280, 720);
     testing_support::runFrames(m.app(), 1);
-    EXPECT_EQ(camera(m, "Main Camera").rect, glm::vec4(0, 0, 0.75f, 0.88f));
-    EXPECT_EQ(camera(m, "small_map_camera").rect, glm::vec4(0.75f, 0.55f, 0.25f, 0.33f));
+    EXPECT_EQ(camera(m, "Main Camera").rect, onScreen(m, {0, 0, 0.75f, 0.88f}));
+    EXPECT_EQ(camera(m, "small_map_camera").rect, onScreen(m, {0.75f, 0.55f, 0.25f, 0.33f}));
     EXPECT_EQ(rectOf(m, "side_panel").anchorMin, glm::vec2(0.75f, 0));
     EXPECT_EQ(rectOf(m, "GPP").anchorMin, glm::vec2(0.75f, 0));
 }

@@ -1,6 +1,7 @@
 // Leaving a match during play: the save dialog, the saved file, resuming it, saving it again.
 #include "engine/game_object.h"
 #include "engine/rgb24_levels.h"
+#include "engine/scene/camera.h"
 #include "engine/scene/mesh_renderer.h"
 #include "engine/services.h"
 #include "engine/world.h"
@@ -81,7 +82,7 @@ TEST(SavedGame, LeavingDuringPlaySavesTheWholeMatchWithPreviewAndTurns) {
     (void)c;
 }
 
-TEST(SavedGame, NoMeansNoFileAndAPausedMatchLeavesWithoutAsking) {
+TEST(SavedGame, NoMeansNoFileAndAPausedMatchAsksToo) {
     GameApp m;
     ASSERT_TRUE(m.startQuickMatch(kField));
     playAndLeave(m, false);
@@ -92,9 +93,115 @@ TEST(SavedGame, NoMeansNoFileAndAPausedMatchLeavesWithoutAsking) {
     lexidice::Cmgr& c = m.loadedCmgr();
     c.play_pause();
     c.LoadMMenu();
-    EXPECT_FALSE(c.isModal);
+    ASSERT_TRUE(m.runUntil([&] { return c.isModal; }, 2)) << "a paused match asks as well";
+    EXPECT_EQ(m.text("load_bar_text"), "Save game");
+    m.click("save_ok_btn");
     ASSERT_TRUE(runUntilLeft(m, 2));
+    const auto files = savedGames(m);
+    ASSERT_EQ(files.size(), 1u);
+    const lexidice::GameState saved = lexidice::readStateFile(files[0]);
+    EXPECT_TRUE(saved.preview.has_value()) << "the picture taken when the match was paused";
+    EXPECT_TRUE(saved.angles.has_value());
+}
+
+/// Every way out of a running or paused match asks, and the question turns back into the
+/// match as it was: nothing saved, nothing lost, paused stays paused, play goes on.
+TEST(SavedGame, EveryWayOutAsksAndTheWayBackReturnsToTheMatchAsItWas) {
+    struct Case {
+        const char* name;
+        bool paused;
+        std::string wayOut; ///< a driver command
+        std::string back;   ///< a driver command
+    };
+    const std::string exitClick = R"({"click": "exit_btn"})";
+    const std::string backClick = R"({"click": "save_back_btn"})";
+    const std::string escape = R"({"key": "escape"})";
+    const Case cases[] = {
+        {"home control while playing", false, exitClick, backClick},
+        {"home control while paused", true, exitClick, backClick},
+        {"back key, and back key again", false, escape, escape},
+        {"back key while paused", true, escape, backClick},
+        {"replay while playing", false, R"({"click": "replay_btn"})", backClick},
+        {"replay while paused", true, R"({"click": "replay_btn"})", backClick},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        GameApp m;
+        ASSERT_TRUE(m.startQuickMatch(kField));
+        findWords(m, 1);
+        lexidice::Cmgr& c = m.loadedCmgr();
+        if (k.paused) {
+            m.click("play_btn");
+            ASSERT_FALSE(c.isPlay);
+            EXPECT_EQ(c.map_cam_tf->gameObject().getComponent<engine::Camera>()->targetTexture,
+                      nullptr)
+                << "the picture taken at the pause leaves the small map on the screen";
+        }
+        testing_support::runSeconds(m.app(), 0.5);
+        const lexidice::GameState before = c.gs;
+        const glm::vec3 camera = c.main_cam_tf->position();
+
+        m.run(k.wayOut);
+        ASSERT_TRUE(m.runUntil([&] { return c.isModal; }, 2));
+        EXPECT_EQ(m.text("load_bar_text"), "Save game");
+        EXPECT_EQ(m.dump("save_back_btn").value("active", false), true);
+        testing_support::runSeconds(m.app(), 1);
+        m.run(k.back);
+        testing_support::runFrames(m.app(), 3);
+
+        ASSERT_EQ(m.cmgr(), &c) << "still the same match";
+        EXPECT_FALSE(c.isModal);
+        EXPECT_TRUE(savedGames(m).empty());
+        EXPECT_EQ(c.isPlay, !k.paused);
+        EXPECT_EQ(c.tfld->gameObject().activeSelf(), !k.paused);
+        EXPECT_EQ(m.find("svpanel")->activeSelf(), k.paused);
+        if (k.paused) {
+            EXPECT_EQ(m.text("load_bar_text"), "PAUSE");
+        }
+        EXPECT_FALSE(m.find("save_back_btn")->activeSelf());
+        EXPECT_EQ(c.gs.score, before.score);
+        EXPECT_EQ(c.gs.lst.size(), before.lst.size());
+        EXPECT_NEAR(c.gs.play_time, before.play_time, k.paused ? 1e-9 : 0.1)
+            << "the question's time is not played";
+        EXPECT_EQ(c.main_cam_tf->position(), camera) << "the view stays where it was";
+
+        // Play goes on where it was: the clock counts, words count, and the way out asks anew.
+        if (k.paused) {
+            m.click("play_btn");
+        }
+        testing_support::runSeconds(m.app(), 1);
+        EXPECT_GT(c.gs.play_time, before.play_time + 0.9);
+        findWords(m, 2);
+        const int score = c.gs.score;
+        EXPECT_GT(score, before.score);
+        m.click("exit_btn");
+        ASSERT_TRUE(m.runUntil([&] { return c.isModal; }, 2));
+        m.click("save_ok_btn");
+        ASSERT_TRUE(runUntilLeft(m));
+        ASSERT_EQ(savedGames(m).size(), 1u);
+        EXPECT_EQ(lexidice::readStateFile(savedGames(m)[0]).score, score);
+    }
+}
+
+TEST(SavedGame, ReplayAsksAndThenPlaysTheSameSetupAgain) {
+    GameApp m;
+    ASSERT_TRUE(m.startQuickMatch(kField));
+    findWords(m, 1);
+    lexidice::Cmgr& first = m.loadedCmgr();
+    ASSERT_GT(first.gs.score, 0);
+    m.click("replay_btn");
+    ASSERT_TRUE(m.runUntil([&] { return first.isModal; }, 2));
+    m.click("save_no_btn");
+    // The new match is the one with no score yet.
+    ASSERT_TRUE(m.runUntil(
+        [&] {
+            lexidice::Cmgr* now = m.cmgr();
+            return now != nullptr && now->loaded && now->gs.score == 0;
+        },
+        60));
     EXPECT_TRUE(savedGames(m).empty());
+    EXPECT_EQ(m.cmgr()->gs.score, 0) << "a new match";
+    EXPECT_EQ(m.cmgr()->gs.me, std::optional<std::string>("ANNA")) << "with the same setup";
 }
 
 TEST(SavedGame, ResumingRebuildsTheMatchAndSavingAgainLeavesOneFile) {
@@ -230,6 +337,30 @@ TEST(PreviewPicture, TheUpperRightPartAndItsLevelChain) {
     const auto big = engine::rgb24WithLevels(std::vector<std::uint8_t>(466560, 7), 270, 576);
     ASSERT_GT(big.size(), 466560u);
     EXPECT_EQ(big.back(), 7);
+}
+
+TEST(PreviewPicture, TheMapIsFittedWholeAndUndistortedIntoThePicture) {
+    const std::array<std::uint8_t, 3> fill{1, 2, 3};
+    // 4 x 2, red left, blue right, into 2 x 2: one row of red, blue, the rest filled.
+    const std::vector<std::uint8_t> wide = {255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255,
+                                            255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255};
+    EXPECT_EQ(lexidice::fitPicture(wide, 4, 2, 2, 2, fill),
+              (std::vector<std::uint8_t>{255, 0, 0, 0, 0, 255, 1, 2, 3, 1, 2, 3}));
+    // 1 x 2 into 3 x 2: centred, a filled column on each side.
+    const std::vector<std::uint8_t> tall = {10, 10, 10, 20, 20, 20};
+    EXPECT_EQ(
+        lexidice::fitPicture(tall, 1, 2, 3, 2, fill),
+        (std::vector<std::uint8_t>{1, 2, 3, 10, 10, 10, 1, 2, 3, 1, 2, 3, 20, 20, 20, 1, 2, 3}));
+    // Halving takes the mean of each 2 x 2 block.
+    const std::vector<std::uint8_t> block = {0, 0, 0, 4, 4, 4, 8, 8, 8, 12, 12, 12};
+    EXPECT_EQ(lexidice::fitPicture(block, 2, 2, 1, 1, fill), (std::vector<std::uint8_t>{6, 6, 6}));
+    // The viewport's pixels, kept on the screen.
+    const lexidice::PixelRect r = lexidice::viewportPixels({0.75f, 0.5f, 0.25f, 0.3f}, 1280, 720);
+    EXPECT_EQ(r.x, 960);
+    EXPECT_EQ(r.y, 360);
+    EXPECT_EQ(r.w, 320);
+    EXPECT_EQ(r.h, 216);
+    EXPECT_EQ(lexidice::viewportPixels({0.9f, 0.9f, 0.5f, 0.5f}, 100, 100).w, 10);
 }
 
 } // namespace

@@ -135,3 +135,30 @@ TEST(BridgeOwnership, ThePluginAndTheAdvertsAreTheAppsAndEachAppHasItsOwn) {
     EXPECT_EQ(b.provided<DeviceLink>()->plugin.get(), &acB.plugin());
     EXPECT_NE(&other.addComponent<Settings>().mobileAds(), &sdk);
 }
+
+// The close acknowledgement and the next open's answer share the file's path as their key. The
+// plugin answers in request order, so the acknowledgement always comes first; however late it
+// comes, the opener must end up with its database, never with the acknowledgement.
+TEST_F(BridgeTest, ReopeningBeforeTheCloseIsAcknowledgedGivesTheOpenersItsDatabase) {
+    auto db = open("records.db");
+    const std::string path = (dir.path() / "records.db").string();
+    ac.closedb(db);
+    ac.opendb(path, {});
+    // Both answers are in once a request sent after them is answered.
+    const std::string other = (dir.path() / "other.db").string();
+    ac.opendb(other, {});
+    ac.waitBlocking(other);
+    const std::optional<PluginAnswer> answer = ac.waiticks().get(path);
+    ASSERT_TRUE(answer.has_value());
+    ASSERT_FALSE(answer->failed());
+    const auto* reopened = std::get_if<plugin::DbHandle>(&answer->handle);
+    ASSERT_NE(reopened, nullptr) << "the acknowledgement stood in for the open's answer";
+    EXPECT_TRUE(*reopened);
+    // Only an acknowledgement is set aside by an opener; its answer stays.
+    EXPECT_FALSE(ac.waiticks().eraseAcknowledgement(path));
+    EXPECT_TRUE(ac.waiticks().contains(path));
+    ac.waiticks().erase(path);
+    ac.waiticks().add(path, {std::monostate{}, std::nullopt});
+    EXPECT_TRUE(ac.waiticks().eraseAcknowledgement(path));
+    EXPECT_FALSE(ac.waiticks().contains(path));
+}

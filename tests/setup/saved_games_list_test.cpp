@@ -28,4 +28,24 @@ TEST(SavedGamesList, OnlyRegularFilesNamedExactlyLikeASaveEachOnce) {
     EXPECT_EQ(lexidice::listSavedGames(d), (std::vector<std::filesystem::path>{d / a, d / b}));
 }
 
+TEST(SavedGamesList, TheCaptionShowsTheTimeWithColonsOnOneLine) {
+    const std::filesystem::path d = "/data";
+    const std::string nbsp = "\u00a0";
+    struct Case {
+        std::string file, caption;
+    };
+    const Case cases[] = {
+        {"2026-12-24 10 41 50_savegame.bin", "2026-12-24" + nbsp + "10:41:50"},
+        {"2026-12-24 10 41 50 (2)_savegame.bin", "2026-12-24" + nbsp + "10:41:50" + nbsp + "(2)"},
+        {"my game_savegame.bin", "my" + nbsp + "game"},
+        {"12 34 56_savegame.bin", "12" + nbsp + "34" + nbsp + "56"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(lexidice::savedGameCaption(d / c.file), c.caption) << c.file;
+        // The file keeps its name.
+        EXPECT_EQ(lexidice::savedGameTitle(d / c.file),
+                  c.file.substr(0, c.file.size() - std::string("_savegame.bin").size()));
+    }
+}
+
 } // namespace

@@ -95,7 +95,7 @@ TEST_F(SavedGames, ThePanelListsTheGamesAndShowsTheChosenOnesConditions) {
     EXPECT_TRUE(spmgr().is_continue);
     ASSERT_TRUE(exists("im_1"));
     EXPECT_FALSE(exists("im_2"));
-    EXPECT_EQ(dump("sg_0")["text"], "2024-05-01 10 00 00");
+    EXPECT_EQ(dump("sg_0")["text"], "2024-05-01\u00a010:00:00");
     EXPECT_EQ(dump("im_0")["sprite"], "preview/2024-05-01 10 00 00");
     EXPECT_NEAR(contentRight(), 2 * 256 / (0.89 * 1280), 1e-4);
 
@@ -142,7 +142,7 @@ TEST_F(SavedGames, DeletingTheMiddleGameRenumbersTheRest) {
     EXPECT_TRUE(std::filesystem::exists(file(3)));
     EXPECT_FALSE(exists("im_2"));
     EXPECT_FALSE(exists("sg_2"));
-    EXPECT_EQ(dump("sg_1")["text"], "2024-05-03 10 00 00");
+    EXPECT_EQ(dump("sg_1")["text"], "2024-05-03\u00a010:00:00");
     EXPECT_EQ(spmgr().selection_save, 0);
     EXPECT_EQ(spmgr().loaded_file, file(1).string());
     EXPECT_LT(contentRight(), wide);
@@ -180,6 +180,8 @@ TEST_F(SavedGames, WithNoGamesNothingIsShownAndStartDoesNothing) {
     run(R"({"click": "start_btn"})");
     run(R"({"frames": 10})");
     EXPECT_EQ(app().screens().current(), "Scenes/spmenu");
+    // Nothing started: the progress bar stays where it was, not inside the panel that closes.
+    EXPECT_EQ(app().world().find("pbar")->transform().parent()->gameObject().name(), "Canvas");
 }
 
 TEST_F(SavedGames, DeletingTheOnlyGameHidesTheConditionsAndTheHighlight) {
@@ -209,7 +211,7 @@ TEST_F(SavedGames, AFileThatCannotBeReadKeepsItsEntryAndIsNeverDeleted) {
     app().log().takeCaptured();
     openPanel();
     ASSERT_TRUE(exists("im_3"));
-    EXPECT_EQ(dump("sg_1")["text"], "2024-05-02 10 00 00");
+    EXPECT_EQ(dump("sg_1")["text"], "2024-05-02\u00a010:00:00");
     EXPECT_TRUE(dump("im_1")["sprite"].is_null());
     EXPECT_TRUE(dump("im_2")["sprite"].is_null());
     EXPECT_TRUE(dump("im_3")["sprite"].is_null());
@@ -222,16 +224,22 @@ TEST_F(SavedGames, AFileThatCannotBeReadKeepsItsEntryAndIsNeverDeleted) {
     EXPECT_EQ(spmgr().selection_save, 1);
     EXPECT_EQ(spmgr().loaded_file, "");
     EXPECT_TRUE(app().log().contains(" Warning: "));
-    EXPECT_EQ(unreadableNotices(), 1);
-    EXPECT_EQ(dump("conditions_cap")["text"], "SAVEGAME CONDITIONS SIZE: 4X4");
+    // The panel says so where the conditions stood, and those of the game before are gone.
+    EXPECT_EQ(dump("conditions_cap")["text"], SPLoader::kUnreadableSave);
+    for (const char* shown : {"hint_mode", "dir_mode", "error_limitation", "time_limitation",
+                              "lense_im", "ingame_time", "found_cap"}) {
+        EXPECT_FALSE(activeSelf(shown)) << shown;
+    }
     run(R"({"click": "start_btn"})");
     run(R"({"frames": 10})");
     EXPECT_EQ(app().screens().current(), "Scenes/spmenu");
-    EXPECT_EQ(unreadableNotices(), 2);
+    EXPECT_EQ(unreadableNotices(), 1);
     EXPECT_TRUE(std::filesystem::exists(file(2)));
 
     run(R"({"click": "im_2"})");
     EXPECT_EQ(spmgr().loaded_file, file(3).string());
+    EXPECT_EQ(dump("conditions_cap")["text"], "SAVEGAME CONDITIONS SIZE: 5X5");
+    EXPECT_TRUE(activeSelf("found_cap"));
 }
 
 TEST_F(SavedGames, OnlyTheEntriesInViewHoldADecodedPreview) {

@@ -73,7 +73,16 @@ void Canvas::applyLayout() {
 
 UiRect Canvas::rect() const {
     const glm::vec2 s = size();
-    return {-0.5f * s, s};
+    UiRect r{-0.5f * s, s};
+    if (keepBannerFree && isRoot()) {
+        const Banner& banner = app().banner();
+        const float strip = std::clamp(banner.screenFraction(), 0.0f, 1.0f) * s.y;
+        r.size.y -= strip;
+        if (!banner.top) {
+            r.min.y += strip;
+        }
+    }
+    return r;
 }
 
 void Canvas::load(const nlohmann::json& json, LoadContext& /*context*/) {
@@ -85,6 +94,7 @@ void Canvas::load(const nlohmann::json& json, LoadContext& /*context*/) {
     f.read("referenceResolution", referenceResolution);
     f.read("matchWidthOrHeight", matchWidthOrHeight);
     f.read("scaleFactor", scaleFactor);
+    f.read("keepBannerFree", keepBannerFree);
     f.finish();
 }
 

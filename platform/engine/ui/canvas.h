@@ -30,6 +30,10 @@ public:
     float matchWidthOrHeight = 0.5f;
     /// For ConstantPixelSize: pixels per canvas unit.
     float scaleFactor = 1.0f;
+    /// The tree is laid out beside the advert banner's strip (engine::Banner), never under
+    /// it: the strip's room is kept whether or not a banner shows, so nothing moves when
+    /// one arrives.
+    bool keepBannerFree = false;
 
     /// No Canvas above it: it lays out against the window.
     bool isRoot() const;
@@ -43,7 +47,8 @@ public:
     /// no rotation, scaled to pixelScale().
     void applyLayout();
 
-    /// The window in the canvas's own space (centred on its position), canvas units.
+    /// The window in the canvas's own space (centred on its position), canvas units; on a
+    /// root canvas that keeps the banner free, the window without the banner's strip.
     UiRect rect() const;
 
     void load(const nlohmann::json& fields, LoadContext& context) override;

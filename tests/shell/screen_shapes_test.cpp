@@ -1,0 +1,104 @@
+// The menu, settings and help screens in a wide and a tall window: everything shown stays inside
+// the window, and a caption never runs under the control beside it.
+#include "engine/scene/camera.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "engine/world.h"
+#include "shell_fixture.h"
+
+#include <functional>
+
+using shell_testing::Game;
+
+namespace {
+
+struct Shape {
+    int w, h;
+};
+const Shape kShapes[] = {{1280, 720}, {720, 1280}};
+
+class ScreenShapes : public ::testing::Test {
+protected:
+    testing_support::TempDir dir;
+    Game game{dir.path()};
+
+    void open(const char* screen, Shape s) {
+        game.app().input().setScreenSize(s.w, s.h);
+        game.run(std::string(R"({"load": ")") + screen + R"("})");
+        game.run(R"({"frames": 3})");
+        game.app().ui().layout();
+    }
+    engine::UiRect rectOf(const std::string& name) {
+        return game.find(name)->getComponent<engine::RectTransform>()->screenRect();
+    }
+    /// Every text and picture in view lies inside the window (the menu's turning rings aside:
+    /// the corners of their squares are clear).
+    void expectAllInside(Shape s) {
+        for (engine::GameObject* o : game.app().world().all()) {
+            auto* rt = o->getComponent<engine::RectTransform>();
+            const bool shown =
+                o->getComponent<engine::Text>() != nullptr || o->getComponent<engine::Image>();
+            const engine::Transform* parent = o->transform().parent();
+            const bool ring = parent != nullptr && parent->gameObject().name() == "curves";
+            if (rt == nullptr || !shown || ring || !o->activeInHierarchy() || o->destroyed()) {
+                continue;
+            }
+            const engine::UiRect r = rt->screenRect();
+            EXPECT_GE(r.min.x, -0.5f) << o->name();
+            EXPECT_GE(r.min.y, -0.5f) << o->name();
+            EXPECT_LE(r.max().x, s.w + 0.5f) << o->name();
+            EXPECT_LE(r.max().y, s.h + 0.5f) << o->name();
+        }
+    }
+};
+
+TEST_F(ScreenShapes, SettingsAndHelpFitBothShapesAndNoLabelRunsUnderItsSlider) {
+    for (const Shape s : kShapes) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
+        open("Scenes/settings", s);
+        expectAllInside(s);
+        for (const auto& [label, slider] :
+             {std::pair{"asl_label", "asl"}, {"fsl_label", "fsl"}, {"qsl_label", "qsl"}}) {
+            const engine::UiRect l = rectOf(label);
+            const engine::UiRect r = rectOf(slider);
+            const bool apart = l.max().x <= r.min.x || l.min.y >= r.max().y || l.max().y <= r.min.y;
+            EXPECT_TRUE(apart) << label << " overlaps " << slider;
+        }
+        open("Scenes/help", s);
+        expectAllInside(s);
+        // Open each panel: it and its text fit too.
+        for (const char* button :
+             {"cmpan_btn", "dfpan_btn", "mppan_btn", "svpan_btn", "rspan_btn"}) {
+            SCOPED_TRACE(button);
+            game.click(button);
+            expectAllInside(s);
+            game.app().ui().layout();
+        }
+    }
+}
+
+TEST_F(ScreenShapes, TheMenuTitleDiceAreAllInView) {
+    for (const Shape s : kShapes) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
+        open("Scenes/menu", s);
+        expectAllInside(s);
+        engine::Camera* cam = engine::Camera::main(game.app());
+        ASSERT_NE(cam, nullptr);
+        int dice = 0;
+        for (engine::Transform* die : game.find("title")->transform().children()) {
+            ++dice;
+            // The die's corners, half its edge (0.43) around its centre, at the title's scale.
+            const float half = 0.5f * game.find("title")->transform().localScale().x;
+            for (const float dx : {-half, half}) {
+                const glm::vec3 p = cam->worldToScreenPoint(die->position() + glm::vec3(dx, 0, 0));
+                EXPECT_GE(p.x, 0.0f) << die->gameObject().name();
+                EXPECT_LE(p.x, static_cast<float>(s.w)) << die->gameObject().name();
+            }
+        }
+        EXPECT_EQ(dice, 9);
+    }
+}
+
+} // namespace
