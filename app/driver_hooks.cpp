@@ -18,6 +18,7 @@
 #include "game_setup.h"
 #include "headless_driver.h"
 #include "match/match_state_json.h"
+#include "netlayer/node.h"
 
 #include <glm/glm.hpp>
 
@@ -141,6 +142,10 @@ DriverHooks driverHooks() {
     };
     h.describe = describe;
     h.matchState = matchStateJson;
+    h.realTime = [](engine::App& app) {
+        const auto* node = app.provided<netlayer::Node>();
+        return node != nullptr && node->isClientActive();
+    };
     return h;
 }
 

@@ -7,6 +7,8 @@
 #include "headless_driver.h"
 #include "match/match_components.h"
 #include "match/saved_game_file.h"
+#include "net/lobby_launch.h"
+#include "net/net_components.h"
 #include "paths.h"
 #include "persistent/device_link.h"
 #include "persistent/persistent_components.h"
@@ -52,6 +54,7 @@ void registerGame(engine::App& app) {
     registerSetupComponents(app.registry());
     registerRecordsComponents(app.registry());
     registerCubeComponents(app.registry());
+    registerNetComponents(app.registry());
     // Saves cut short by a kill leave their temporary files behind; each start clears them.
     for (const auto& file : removeInterruptedSaves(app.dataDir())) {
         app.log().info("Removed the unfinished save " + file.string());
@@ -122,7 +125,14 @@ int runGame(const LaunchOptions& options, const char* argv0,
     }
     registerGame(app);
     std::string screen = options.screen;
-    if (!options.match.empty()) {
+    if (!options.lobby.empty()) {
+        try {
+            screen = prepareLobbyLaunch(app, parseLobbyLaunch(options.lobby));
+        } catch (const LobbyLaunchError& e) {
+            std::cerr << e.what() << "\n";
+            return 2;
+        }
+    } else if (!options.match.empty()) {
         try {
             screen = prepareQuickMatch(app, options.match);
         } catch (const QuickMatchError& e) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <iostream>
 #include <stdexcept>
+#include <thread>
 
 namespace lexidice {
 
@@ -58,8 +59,24 @@ engine::ActionEvent actionOf(const json& arg) {
 
 void HeadlessDriver::frames(int n) {
     for (int i = 0; i < n && !app_.quitRequested(); ++i) {
+        pace();
         app_.frame(kFrameSeconds);
     }
+}
+
+void HeadlessDriver::pace() {
+    const auto now = std::chrono::steady_clock::now();
+    if (!hooks_.realTime || !hooks_.realTime(app_)) {
+        nextFrame_ = {};
+        return;
+    }
+    const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(kFrameSeconds));
+    if (nextFrame_ == std::chrono::steady_clock::time_point{} || nextFrame_ + step < now) {
+        nextFrame_ = now; // starting, or far behind: no burst of frames to catch up
+    }
+    std::this_thread::sleep_until(nextFrame_);
+    nextFrame_ += step;
 }
 
 json HeadlessDriver::execute(const std::string& line) {
@@ -97,7 +114,15 @@ int HeadlessDriver::run(std::istream& in, std::ostream& out, bool strict) {
 
 engine::GameObject& HeadlessDriver::object(const json& name) {
     const std::string n = name.get<std::string>();
-    engine::GameObject* o = app_.world().find(n);
+    // "row/part": the part under the first active object named row (rows of a list share their
+    // parts' names).
+    const std::size_t slash = n.find('/');
+    engine::GameObject* o = app_.world().find(n.substr(0, slash));
+    if (o != nullptr && slash != std::string::npos) {
+        engine::Transform* part = o->transform().find(n.substr(slash + 1));
+        o = part == nullptr || !part->gameObject().activeInHierarchy() ? nullptr
+                                                                       : &part->gameObject();
+    }
     if (o == nullptr) {
         throw CommandError("no active object named " + n);
     }

@@ -2,6 +2,7 @@
 // JSON result per line. Tests, CI smoke runs and players' scripts use it.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <glm/glm.hpp>
 #include <iosfwd>
@@ -37,6 +38,9 @@ struct DriverHooks {
     std::function<nlohmann::json(engine::App&)> matchState;
     /// Writes the last frame to a PNG; error text, empty on success.
     std::function<std::string(engine::App&, const std::string&)> screenshot;
+    /// True while frames should keep to the wall clock (a network role: another process
+    /// counts its seconds by the same clock, and messages arrive as they would in a window).
+    std::function<bool(engine::App&)> realTime;
 };
 
 class HeadlessDriver {
@@ -61,8 +65,12 @@ private:
     glm::vec2 screenPointOf(engine::GameObject& object);
     nlohmann::json drag(const glm::vec2& from, const glm::vec2& to, int steps);
 
+    /// Waits until the wall clock has reached the frame's time when realTime says so.
+    void pace();
+
     engine::App& app_;
     DriverHooks hooks_;
+    std::chrono::steady_clock::time_point nextFrame_{};
 };
 
 } // namespace lexidice

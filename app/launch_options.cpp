@@ -21,6 +21,9 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     cli.add_flag("--strict", o.strict, "Exit non-zero at the first failed headless command");
     cli.add_option("--screen", o.screen, "Screen to start on")->capture_default_str();
     cli.add_option("--match", o.match, "Start a single-player match: size=5,density=0.15,...");
+    cli.add_option("--lobby", o.lobby,
+                   "Start the lobby: host,port=7777,players=2,... or join=127.0.0.1:7777,name=BOB "
+                   "(add ready to get ready at once)");
     // Test only, left out of --help: crashes on purpose once the game is up.
     cli.add_option("--crash-test", o.crashTest, "")
         ->check(CLI::IsMember({"segv", "bus", "fpe", "ill", "abort"}))

@@ -14,6 +14,7 @@ struct LaunchOptions {
     bool strict = false;
     std::string screen = "Scenes/menu";
     std::string match;     ///< quick match settings "size=5,density=0.15,..."
+    std::string lobby;     ///< lobby role "host,port=7777,..." or "join=ADDRESS:PORT,..."
     std::string crashTest; ///< test only: crash on purpose ("segv", "abort", ...)
     // Window.
     bool fullscreen = false;

@@ -2,6 +2,8 @@
 // condition texts: pure functions, shared by the screen and the command-line quick match.
 #pragma once
 
+#include "match/player_name.h"
+
 #include <string>
 
 namespace lexidice {
@@ -21,8 +23,5 @@ int errorLimit(int sliderValue);
 std::string timeLimitCaption(int minutes);
 /// A playing time in seconds as "01:01:01", or "1d 01:01" from a day on.
 std::string playTimeCaption(double seconds);
-/// The name as stored and shown: every letter upper case by Unicode's one-for-one mapping
-/// (so "straße" becomes "STRAẞE", not "STRASSE"), bytes that are no UTF-8 as they are.
-std::string upperName(std::string name);
 
 } // namespace lexidice

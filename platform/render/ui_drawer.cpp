@@ -53,6 +53,18 @@ glm::vec2 toScreen(const glm::mat4& world, float x, float y) {
     return glm::vec2(world * glm::vec4(x, y, 0.0f, 1.0f));
 }
 
+/// Screens hide an element by turning it edge-on; that hides what it holds too, even a part
+/// that is turned itself (90° more would show it mirrored). An element that turns on its own,
+/// past edge-on, still shows its back.
+bool underEdgeOn(const engine::Transform& element) {
+    for (const engine::Transform* t = &element; t != nullptr; t = t->parent()) {
+        if (std::abs((t->rotation() * glm::vec3(0.0f, 0.0f, 1.0f)).z) < 1e-3f) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 UiDrawer::UiDrawer(engine::App& app, UiBatch& batch, TextPainter& text, GlyphAtlas& glyphs,
@@ -63,7 +75,8 @@ void UiDrawer::draw(const glm::ivec2& /*size*/) {
     engine::UiSystem& ui = app_.ui();
     const std::vector<engine::UiDrawItem> items = ui.drawList();
     for (const engine::UiDrawItem& item : items) {
-        if (item.graphic == nullptr || item.rect == nullptr) {
+        if (item.graphic == nullptr || item.rect == nullptr ||
+            underEdgeOn(item.rect->transform())) {
             continue;
         }
         if (item.clip) {

@@ -125,6 +125,16 @@ Canvas diagonalsToo() {
     return c;
 }
 
+// The host's direction button: rows and columns only, with no bulb, so that it does not read as
+// a hint picture.
+Canvas straightOnly() {
+    Canvas c = blankIcon();
+    paintBody(c, directionArrows(false), palette::paper);
+    paintBody(c, roundRect(kMid, {15, 15}, 4), palette::paper);
+    c.fill(circle(kMid, 5), palette::ink);
+    return c;
+}
+
 Canvas hintCounter() {
     Canvas c = blankIcon();
     paintBody(c, rays({64, 54}, 44, 58, 8, {0, 45, 90, 135, 180, 225, 270, 315}), palette::amber);
@@ -235,6 +245,8 @@ std::vector<Canvas> gamelIcons(const Font& font) {
     icons.push_back(chevron(true));          // 21
     icons.push_back(check());                // 22
     icons.push_back(cross());                // 23
+    icons.push_back(straightOnly());         // 24
+    icons.push_back(diagonalsToo());         // 25
     return icons;
 }
 

@@ -1,0 +1,283 @@
+// A host and clients, each its own game App, on 127.0.0.1, stepped in turn: joining, the
+// settings on the tiles, colours, names, ready, the countdown into the match screen, and the
+// ways a lobby ends (kick, the host stopping, a closed port, a name that does not resolve).
+#include "engine/scene/audio_source.h"
+#include "engine/screens.h"
+#include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/text.h"
+#include "engine/world.h"
+#include "game_app.h"
+#include "net/lobby_manager.h"
+#include "net/lobby_player.h"
+#include "net/lobby_shared.h"
+#include "netlayer/node.h"
+#include "persistent/settings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using lexidice::LobbyManager;
+using lexidice::LobbyPlayer;
+using nlohmann::json;
+
+class NoNames : public netlayer::Resolver {
+public:
+    std::optional<netlayer::Ipv4> resolve(const std::string&) override { return std::nullopt; }
+};
+
+struct Peer {
+    Peer() {
+        netlayer::Node& node = netlayer::Node::of(game.app());
+        node.settings().bindAddress = {127, 0, 0, 1};
+        node.settings().connectTimeout = 2.0;
+        node.setResolver(std::make_unique<netlayer::NumericResolver>());
+        lexidice::LobbyShared::of(game.app()).addresses =
+            std::make_unique<lexidice::FixedAddresses>(std::vector<std::string>{"127.0.0.1"});
+        game.run(R"({"load": "Scenes/mpmenu"})");
+        game.run(R"({"frames": 2})");
+    }
+    netlayer::Node& node() { return netlayer::Node::of(game.app()); }
+    std::vector<LobbyPlayer*> players() { return lexidice::lobbyPlayers(game.app()); }
+    LobbyPlayer* local() {
+        for (LobbyPlayer* p : players()) {
+            if (p->isLocalPlayer()) {
+                return p;
+            }
+        }
+        return nullptr;
+    }
+    LobbyPlayer* named(const std::string& name) {
+        for (LobbyPlayer* p : players()) {
+            if (p->playerName.get() == name) {
+                return p;
+            }
+        }
+        return nullptr;
+    }
+    /// What the object shows: a field's text, else the first text at or under it.
+    std::string text(const std::string& name) {
+        engine::GameObject* o = game.find(name);
+        if (o == nullptr) {
+            return "<no object " + name + ">";
+        }
+        if (auto* field = o->getComponent<engine::InputField>()) {
+            return field->text();
+        }
+        auto* t = o->getComponentInChildren<engine::Text>(true);
+        return t == nullptr ? "<no text " + name + ">" : t->text;
+    }
+    /// Types into the local player's name field as the player would.
+    void typeName(const std::string& name) {
+        ASSERT_NE(local(), nullptr);
+        const std::string field = "PlayerInfo" + std::to_string(local()->slot()) + "/name";
+        game.run(json{{"type", {field, name}}}.dump());
+    }
+    bool shown(const std::string& name) {
+        return LobbyManager::shown(game.app().world().findIncludingInactive(name));
+    }
+    void host(int players) {
+        game.click("srvShow");
+        game.run(json{{"slider", {"p_cnt_sld", players}}}.dump());
+        game.run(R"({"slider": ["t_lim_sld", 23]})");
+        game.run(R"({"slider": ["e_lim_sld", 0]})");
+        game.run(R"({"slider": ["den", 0.159]})");
+        game.run(R"({"type": ["InputPort", "0"]})");
+        game.click("PlayAndHostButton");
+    }
+    void join(std::uint16_t port, const std::string& address = "127.0.0.1") {
+        game.click("cliShow");
+        game.run(json{{"type", {"InputField", address}}}.dump());
+        game.run(json{{"type", {"InputPort", std::to_string(port)}}}.dump());
+        game.click("JoinButton");
+    }
+    bool rowShows(LobbyPlayer* p, const char* part) {
+        engine::GameObject* row = p == nullptr ? nullptr : p->row();
+        engine::Transform* t = row == nullptr ? nullptr : row->transform().find(part);
+        return t != nullptr && LobbyManager::shown(&t->gameObject());
+    }
+    void press(LobbyPlayer* p, const char* part) {
+        ASSERT_NE(p, nullptr);
+        engine::Transform* t = p->row()->transform().find(part);
+        ASSERT_NE(t, nullptr);
+        t->gameObject().getComponent<engine::Button>()->press();
+    }
+
+    testing_support::GameApp game;
+};
+
+bool stepUntil(const std::vector<Peer*>& peers, const std::function<bool()>& done,
+               int rounds = 900) {
+    for (int i = 0; i < rounds; ++i) {
+        if (done()) {
+            return true;
+        }
+        for (Peer* p : peers) {
+            p->game.app().frame(1.0 / 60.0);
+        }
+    }
+    return done();
+}
+
+TEST(Lobby, ThreePlayersJoinGetReadyAndReachTheMatchTogether) {
+    Peer host, a, b;
+    host.host(3);
+    ASSERT_TRUE(stepUntil({&host}, [&] { return host.local() != nullptr; }));
+    const std::uint16_t port = host.node().port();
+    EXPECT_EQ(host.text("statusInfo"), "Hosting");
+    EXPECT_EQ(host.text("t_lim"), "TIME 0:25:00");
+
+    a.join(port);
+    EXPECT_EQ(a.text("infoText"), "Connecting...");
+    ASSERT_TRUE(stepUntil({&host, &a}, [&] {
+        return a.players().size() == 2 && a.named("PLAYER1") != nullptr &&
+               a.local()->playerColor.get() == LobbyPlayer::Colors[2];
+    }));
+    // The host's settings on the client's tiles.
+    EXPECT_EQ(a.text("sync_tlim"), "TIMELIM\n0:25:00");
+    EXPECT_EQ(a.text("sync_elim"), "ERORRS\n-");
+    EXPECT_EQ(a.text("sync_den"), "DEN.\n15%");
+    EXPECT_EQ(a.text("sync_seats"), "SEATS\n3");
+    EXPECT_EQ(LobbyPlayer::GetLobbyStaticVars(a.game.app(), 0), 3);
+    EXPECT_EQ(LobbyPlayer::GetLobbyStaticVars(a.game.app(), 2), -1);
+    EXPECT_EQ(a.text("statusInfo"), "Client");
+    // The first (white) entry got red, the second cyan; the host's name from its row count.
+    EXPECT_EQ(host.local()->playerName.get(), "PLAYER0");
+    EXPECT_EQ(host.local()->playerColor.get(), LobbyPlayer::Colors[1]);
+    // Two of three: the host's copies show the waiting button.
+    EXPECT_FALSE(host.rowShows(host.local(), "ready"));
+    EXPECT_TRUE(host.rowShows(host.local(), "waiting"));
+
+    // Red moves on to blue, past the cyan the client holds.
+    host.press(host.local(), "color");
+    EXPECT_EQ(host.local()->playerColor.get(), LobbyPlayer::Colors[3]);
+
+    // A taken name is refused, whatever its case; another is stored upper-cased, on every node.
+    host.typeName("Anna");
+    ASSERT_TRUE(stepUntil({&host, &a}, [&] { return a.named("ANNA") != nullptr; }));
+    a.typeName("anna");
+    stepUntil(
+        {&host, &a}, [] { return false; }, 20);
+    EXPECT_NE(host.named("PLAYER1"), nullptr);
+    EXPECT_EQ(a.local()->playerName.get(), "PLAYER1");
+    a.typeName("bob");
+    ASSERT_TRUE(stepUntil({&host, &a}, [&] { return a.named("BOB") && host.named("BOB"); }));
+
+    b.join(port);
+    // The third entry reuses the red the host gave up.
+    ASSERT_TRUE(stepUntil({&host, &a, &b}, [&] {
+        return b.players().size() == 3 && b.local() &&
+               b.local()->playerColor.get() == LobbyPlayer::Colors[1];
+    }));
+    ASSERT_TRUE(stepUntil({&host, &a, &b}, [&] { return host.rowShows(host.local(), "ready"); }));
+
+    for (Peer* p : {&host, &a, &b}) {
+        p->press(p->local(), "ready");
+    }
+    std::vector<std::set<std::string>> seen(3);
+    std::vector<Peer*> all{&host, &a, &b};
+    ASSERT_TRUE(stepUntil(
+        all,
+        [&] {
+            bool done = true;
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                if (all[i]->shown("countdownPanel")) {
+                    seen[i].insert(all[i]->text("countdownText"));
+                }
+                done = done && all[i]->game.app().screens().current() == LobbyManager::kPlayScreen;
+            }
+            return done;
+        },
+        1200));
+    for (const auto& s : seen) {
+        EXPECT_EQ(s, (std::set<std::string>{"Match Starting in 4", "Match Starting in 3",
+                                            "Match Starting in 2", "Match Starting in 1"}));
+    }
+    for (Peer* p : all) {
+        EXPECT_FALSE(p->shown("topPanel"));
+        EXPECT_EQ(p->players().size(), 3u) << "the entries live on into the match";
+    }
+}
+
+TEST(Lobby, KickedClientAndAHostThatStops) {
+    Peer host, a, b;
+    host.host(3);
+    ASSERT_TRUE(stepUntil({&host}, [&] { return host.local() != nullptr; }));
+    a.join(host.node().port());
+    ASSERT_TRUE(stepUntil({&host, &a}, [&] { return host.named("PLAYER1") != nullptr; }));
+    b.join(host.node().port());
+    ASSERT_TRUE(stepUntil({&host, &a, &b}, [&] {
+        return host.named("PLAYER2") != nullptr && a.players().size() == 3 &&
+               b.players().size() == 3;
+    }));
+    LobbyPlayer* aOnHost = nullptr;
+    for (LobbyPlayer* p : host.players()) {
+        if (p->ownerConnection() != netlayer::kLocalConnection &&
+            p->playerName.get() == a.local()->playerName.get()) {
+            aOnHost = p;
+        }
+    }
+    ASSERT_NE(aOnHost, nullptr);
+    host.press(aOnHost, "remove");
+    ASSERT_TRUE(stepUntil({&host, &a, &b}, [&] {
+        return a.text("infoText") == "Kicked by Server" && host.players().size() == 2;
+    }));
+    EXPECT_FALSE(a.node().isClientActive());
+
+    host.game.click("backButton");
+    ASSERT_TRUE(
+        stepUntil({&host, &b}, [&] { return b.text("infoText") == "Terminated by server!"; }));
+    EXPECT_TRUE(b.shown("infoPanel"));
+    EXPECT_TRUE(b.shown("srvShow"));
+    auto* settings = b.game.find("settings")->getComponent<lexidice::Settings>();
+    ASSERT_NE(settings->as_amb, nullptr);
+    EXPECT_EQ(settings->as_amb->clip(), "Audio/menuc");
+    EXPECT_TRUE(host.shown("srvShow"));
+}
+
+TEST(Lobby, ClientErrorsForAClosedPortAndANameThatDoesNotResolve) {
+    Peer a, b;
+    // A port nobody listens on: one a host took and gave up.
+    std::uint16_t closed = 0;
+    {
+        Peer probe;
+        ASSERT_TRUE(probe.node().startHost(0));
+        closed = probe.node().port();
+        probe.node().stop();
+    }
+    a.join(closed);
+    ASSERT_TRUE(stepUntil({&a}, [&] { return a.text("infoText") == "Client error! timeout"; }));
+    EXPECT_TRUE(a.shown("srvShow"));
+
+    b.node().setResolver(std::make_unique<NoNames>());
+    b.join(7777, "lobby.invalid");
+    ASSERT_TRUE(
+        stepUntil({&b}, [&] { return b.text("infoText") == "Client error! server not found"; }));
+}
+
+TEST(Lobby, GoingBackFromEitherSettingsPanel) {
+    Peer p;
+    p.game.click("cliShow");
+    EXPECT_TRUE(p.shown("JoinButton"));
+    EXPECT_EQ(p.text("InputField"), "Write server IP or HOSTNAME");
+    p.game.click("backButton");
+    EXPECT_FALSE(p.shown("JoinButton"));
+    EXPECT_FALSE(p.shown("InputField"));
+    EXPECT_TRUE(p.shown("exit"));
+    p.game.click("srvShow");
+    EXPECT_TRUE(p.shown("den"));
+    EXPECT_EQ(p.text("chrole"), "SERVER SETTINGS");
+    p.game.run(R"({"type": ["InputPort", "70000"]})");
+    EXPECT_EQ(p.text("InputPort"), "65535");
+    EXPECT_EQ(p.node().port(), 65535);
+    p.game.run(R"({"type": ["InputPort", ""]})");
+    EXPECT_EQ(p.node().port(), 65535);
+    p.game.click("backButton");
+    for (const char* name : {"den", "PlayAndHostButton", "IP", "dir_btn", "InputPort"}) {
+        EXPECT_FALSE(p.shown(name)) << name;
+    }
+    EXPECT_TRUE(p.shown("cliShow"));
+}
+
+} // namespace
