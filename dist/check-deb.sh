@@ -15,7 +15,7 @@ deb=$1
 echo "Package: $deb"
 
 # Warnings are shown and stay in the output; an error fails.
-lintian --fail-on error --info --no-tag-display-limit "$deb" || fail "lintian reports an error"
+lintian --fail-on error --info --tag-display-limit 0 "$deb" || fail "lintian reports an error"
 
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -25,7 +25,8 @@ case "$depends" in *libsdl2*) ;; *) fail "Depends does not name the libraries th
 root=$(mktemp -d "${TMPDIR:-/tmp}/lexidice-deb.XXXXXX")
 trap 'rm -rf "$root"' EXIT INT TERM
 dpkg-deb -x "$deb" "$root"
-game=$root/usr/bin/lexidice
+game=$root/usr/games/lexidice
+[ -x "$game" ] || fail "the package has no usr/games/lexidice"
 reported=$("$game" --version)
 case "$reported" in "lexidice $version"|"lexidice $version (commit "*")") ;;
   *) fail "the unpacked game reports '$reported', the package $version" ;; esac
@@ -40,4 +41,12 @@ echo "$out" | grep -qF "Installed $root/data/mwnn.dat" || fail "no dictionary fr
 echo "$out" | grep -q '"text":"Field ready: [1-9][0-9]* words' || fail "no field was made: $out"
 verdict=$(echo "$out" | grep -o '"text":"Verdict [0-9]*"' | head -n 1)
 [ -n "$verdict" ] || fail "the match gave no verdict: $out"
+# Without the package's copy of the match screen the match cannot start, though the source tree
+# the game was built from still has it: the game reads the assets it was unpacked with.
+rm "$root/usr/share/lexidice/assets/screens/wcube.json"
+rm -rf "$root/data"
+mkdir "$root/data"
+"$game" --headless --strict --match size=3,seed=7 --data-dir "$root/data" \
+  --script "$here/first-verdict.jsonl" >/dev/null 2>&1 &&
+  fail "the unpacked game found its match screen outside the package"
 echo "The unpacked game played to its first verdict (${verdict#*:})"
