@@ -13,13 +13,16 @@ if(GIT_FOUND)
   if(NOT commit_found EQUAL 0)
     set(LEXIDICE_COMMIT "")
   endif()
-  # HEAD and the branch it names (a worktree keeps its HEAD apart from the shared refs).
-  set(watched HEAD)
+  # HEAD and the branch it names (a worktree keeps its HEAD apart from the shared refs), where
+  # git keeps packed refs, and the folder of the branch's file: a branch that is only packed
+  # gets its own file at the next commit, which changes the folder.
+  set(watched HEAD packed-refs)
   execute_process(COMMAND ${GIT_EXECUTABLE} symbolic-ref -q HEAD
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     OUTPUT_VARIABLE branch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   if(branch)
-    list(APPEND watched ${branch})
+    get_filename_component(branch_folder ${branch} DIRECTORY)
+    list(APPEND watched ${branch} ${branch_folder})
   endif()
   foreach(ref IN LISTS watched)
     execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --path-format=absolute --git-path ${ref}
