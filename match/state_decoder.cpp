@@ -52,7 +52,9 @@ struct ArrayAt {
 
 class StateDecoder {
 public:
-    explicit StateDecoder(const nrbf::Document& doc) : doc_(doc) {}
+    /// With `owned`, the document `doc` is, large byte arrays are moved out of it, not copied.
+    explicit StateDecoder(const nrbf::Document& doc, nrbf::Document* owned = nullptr)
+        : doc_(doc), owned_(owned) {}
 
     GameState state() {
         const Object& root = doc_.at(doc_.root);
@@ -224,6 +226,9 @@ private:
         if (!at) {
             return std::nullopt;
         }
+        if (const auto* structs = std::get_if<nrbf::StructColumn>(&at->array.elements)) {
+            return MdArray<glm::vec3, 3>(extents<3>(*at), vectors(*at, *structs));
+        }
         const auto& elements = std::get<std::vector<Value>>(at->array.elements);
         std::vector<glm::vec3> vectors;
         vectors.reserve(elements.size());
@@ -234,10 +239,45 @@ private:
         return MdArray<glm::vec3, 3>(extents<3>(*at), std::move(vectors));
     }
 
+    /// The vectors of a struct column: members x, y and z must be Singles.
+    std::vector<glm::vec3> vectors(const ArrayAt& at, const nrbf::StructColumn& structs) const {
+        const ClassLayout& layout = doc_.layouts.at(structs.layout);
+        const auto member = [&](const char* name) -> const std::vector<float>& {
+            const auto index = layout.find(name);
+            const auto* values =
+                index ? std::get_if<std::vector<float>>(&structs.members.at(*index)) : nullptr;
+            if (!index) {
+                fail(at.object, fmt::format("GameState.angles[0] has no member '{}'", name));
+            }
+            if (values == nullptr) {
+                fail(at.object, fmt::format("GameState.angles[0].{} is not a Single", name));
+            }
+            return *values;
+        };
+        const std::vector<float>& x = member("x");
+        const std::vector<float>& y = member("y");
+        const std::vector<float>& z = member("z");
+        std::vector<glm::vec3> out;
+        out.reserve(x.size());
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            out.emplace_back(x[i], y[i], z[i]);
+        }
+        return out;
+    }
+
     std::optional<std::vector<std::uint8_t>> bytes(const Instance& owner, const char* name) const {
         const auto at = array(owner, name, 1, PrimitiveType::Byte);
         if (!at) {
             return std::nullopt;
+        }
+        if (const auto* view = std::get_if<nrbf::ByteView>(&at->array.elements)) {
+            return std::vector<std::uint8_t>(view->begin(), view->end());
+        }
+        if (owned_ != nullptr) {
+            const auto index = static_cast<std::size_t>(&at->object - doc_.objects.data());
+            auto& elements = std::get<ArrayObject>(owned_->objects[index].body).elements;
+            return std::move(
+                std::get<std::vector<std::uint8_t>>(std::get<PrimitiveColumn>(elements)));
         }
         return column<std::uint8_t>(*at);
     }
@@ -272,6 +312,10 @@ private:
         const Instance list = instance(value, owner, {"GameState.lst"});
         const std::int32_t size = primitive<std::int32_t>(list, "_size");
         const auto items = array(list, "_items", 1, std::nullopt);
+        if (items && !std::holds_alternative<std::vector<Value>>(items->array.elements)) {
+            fail(items->object,
+                 fmt::format("{}._items holds structs, not paths", list.label.str()));
+        }
         const std::size_t slots =
             items ? std::get<std::vector<Value>>(items->array.elements).size() : 0;
         if (size < 0 || static_cast<std::size_t>(size) > slots) {
@@ -295,6 +339,7 @@ private:
     }
 
     const nrbf::Document& doc_;
+    nrbf::Document* owned_;
 };
 
 } // namespace
@@ -310,7 +355,8 @@ GameState readState(std::span<const std::uint8_t> bytes) {
     }
     nrbf::ReadLimits bounds;
     bounds.memoryPerByte = limits::kMemoryPerStreamByte;
-    return stateFromDocument(nrbf::read(bytes, bounds));
+    nrbf::Document doc = nrbf::read(bytes, bounds);
+    return StateDecoder(doc, &doc).state();
 }
 
 } // namespace lexidice

@@ -41,7 +41,10 @@ struct Members {
 
 class StateEncoder {
 public:
-    StateEncoder() : library_(doc_.addLibrary(schema::kLibrary)) {}
+    /// `borrowPreview`: the document refers to the state's preview bytes instead of copying
+    /// them, for a document written while the state is still there.
+    explicit StateEncoder(bool borrowPreview = false)
+        : library_(doc_.addLibrary(schema::kLibrary)), borrowPreview_(borrowPreview) {}
 
     nrbf::Document state(const GameState& gs) && {
         if (std::string problem = findStateInconsistency(gs); !problem.empty()) {
@@ -203,19 +206,32 @@ private:
                         PrimitiveColumn{std::vector<char32_t>(units.begin(), units.end())}});
     }
 
+    /// Every die's angles as one struct column: three columns of Singles, not an object each.
     Value vectorGrid(const std::optional<MdArray<glm::vec3, 3>>& grid) {
         if (!grid) {
             return Null{};
         }
-        std::vector<Value> elements;
-        elements.reserve(grid->size());
-        for (const glm::vec3& v : grid->values()) {
-            elements.push_back(vector(v));
+        if (!vectorLayout_) {
+            vector(glm::vec3{}); // the layout; the object it makes is never referred to
         }
+        std::vector<float> x, y, z;
+        x.reserve(grid->size());
+        y.reserve(grid->size());
+        z.reserve(grid->size());
+        for (const glm::vec3& v : grid->values()) {
+            x.push_back(v.x);
+            y.push_back(v.y);
+            z.push_back(v.z);
+        }
+        nrbf::StructColumn structs{*vectorLayout_, {}};
+        structs.members.emplace_back(std::move(x));
+        structs.members.emplace_back(std::move(y));
+        structs.members.emplace_back(std::move(z));
         return doc_.add(ArrayObject{
-            ArrayKind::Rectangular, lengths(*grid), {}, vectorType(), std::move(elements)});
+            ArrayKind::Rectangular, lengths(*grid), {}, vectorType(), std::move(structs)});
     }
 
+    /// The preview is large: when borrowing, the writer copies it straight from the state.
     Value bytes(const std::optional<std::vector<std::uint8_t>>& data) {
         if (!data) {
             return Null{};
@@ -224,11 +240,13 @@ private:
                                     {static_cast<std::int32_t>(data->size())},
                                     {},
                                     MemberType::of(PrimitiveType::Byte),
-                                    PrimitiveColumn{*data}});
+                                    borrowPreview_ ? nrbf::Elements{nrbf::ByteView{*data}}
+                                                   : nrbf::Elements{PrimitiveColumn{*data}}});
     }
 
     nrbf::Document doc_;
     nrbf::LibraryRef library_;
+    bool borrowPreview_;
     std::optional<LayoutRef> stateLayout_, pathLayout_, vectorLayout_, listLayout_;
     std::map<std::string, ObjectRef, std::less<>> strings_;
 };
@@ -240,7 +258,7 @@ nrbf::Document stateDocument(const GameState& gs) {
 }
 
 nrbf::Bytes writeState(const GameState& gs) {
-    return nrbf::write(stateDocument(gs));
+    return nrbf::write(StateEncoder(true).state(gs));
 }
 
 nrbf::Bytes writePathList(std::span<const Path> paths) {

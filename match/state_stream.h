@@ -28,7 +28,8 @@ namespace lexidice {
 /// Where Serialize reports a failure; the match controller passes its log.
 using LogSink = std::function<void(std::string_view)>;
 
-/// The object graph of `gs`. Throws nrbf::WriteError when `gs` breaks the state's rules.
+/// The object graph of `gs`, owning copies of its values. Throws nrbf::WriteError when `gs`
+/// breaks the state's rules.
 nrbf::Document stateDocument(const GameState& gs);
 
 /// The state a graph holds. Throws nrbf::FormatError naming the member and its record's offset.

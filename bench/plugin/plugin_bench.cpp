@@ -1,5 +1,5 @@
 // rawquery of the field generator's search on the shipped dictionary, three ways:
-//   Plugin/...  through DevicePlugin: queued, run on its worker, rows copied into a
+//   Plugin/...  through DevicePlugin: queued, run on its worker, rows kept in a
 //               cursor, answered through a Callback, waited for on this thread;
 //   Direct/...  the same statement stepped in-process on one SQLCipher connection;
 //   Shell/...   the sqlcipher shell on the same file, rows printed to /dev/null. A

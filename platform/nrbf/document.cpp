@@ -52,8 +52,11 @@ const Object& Document::at(ObjectRef ref) const {
 std::size_t elementCount(const ArrayObject& array) {
     return std::visit(
         [](const auto& elements) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(elements)>, PrimitiveColumn>) {
+            using E = std::decay_t<decltype(elements)>;
+            if constexpr (std::is_same_v<E, PrimitiveColumn>) {
                 return columnSize(elements);
+            } else if constexpr (std::is_same_v<E, StructColumn>) {
+                return elements.members.empty() ? std::size_t{0} : columnSize(elements.members[0]);
             } else {
                 return elements.size();
             }

@@ -10,7 +10,8 @@
 //    `Primitive` of the declared type, any other member a `Null` or an `ObjectRef`, or a
 //    `Primitive` where the declared type is Object, SystemClass or Class (a boxed value);
 //  - an array's element count is the product of its lengths; it holds a `PrimitiveColumn` of the
-//    element type when the element type is Primitive and `std::vector<Value>` otherwise.
+//    element type (or, for Byte elements the writer is given, a `ByteView`) when the element type
+//    is Primitive, and `std::vector<Value>` or a `StructColumn` otherwise.
 #pragma once
 
 #include "nrbf/types.h"
@@ -18,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -94,7 +96,20 @@ struct ClassObject {
     bool valueType = false;
 };
 
-using Elements = std::variant<std::vector<Value>, PrimitiveColumn>;
+/// Elements that are value-type objects (structs) of one layout whose members are all
+/// Primitive, kept member by member: `members[m]` holds member m of every element, in element
+/// order. The reader gives this form to an array whose elements are all inline records of such a
+/// struct; the writer writes each element inline, as it writes a value-type ClassObject.
+struct StructColumn {
+    LayoutRef layout = 0;
+    std::vector<PrimitiveColumn> members; ///< one per member of the layout, all of one length
+};
+
+/// Byte elements that the document does not own: the writer copies them straight from where
+/// they live, which must outlive every use of the document. The reader never gives this form.
+using ByteView = std::span<const std::uint8_t>;
+
+using Elements = std::variant<std::vector<Value>, PrimitiveColumn, StructColumn, ByteView>;
 
 /// Any array: single-dimensional, jagged or rectangular, with or without lower bounds.
 /// Rectangular elements are in row-major order (the last index changes fastest).

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fmt/format.h>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -22,6 +23,8 @@ namespace nrbf {
 namespace {
 
 constexpr std::uint32_t kUnresolved = std::numeric_limits<std::uint32_t>::max();
+/// The index an id maps to when its object is an element of a StructColumn.
+constexpr std::uint32_t kStructElement = kUnresolved - 1;
 constexpr std::uint64_t kMaxElements = std::numeric_limits<std::int32_t>::max();
 
 std::string recordLabel(std::uint8_t code) {
@@ -528,22 +531,123 @@ private:
         const BinaryType type = array.element.type;
         const PrimitiveType prim = array.element.primitive;
         const std::uint32_t index = addObject(id, at, std::move(array));
-        Elements elements = type == BinaryType::Primitive
-                                ? Elements{column(prim, total)}
-                                : Elements{records(type, prim, index, total)};
+        Elements elements = type == BinaryType::Primitive ? Elements{column(prim, total)}
+                                                          : records(type, prim, index, total);
         std::get<ArrayObject>(doc_.objects[index].body).elements = std::move(elements);
         return index;
     }
 
-    std::vector<Value> records(BinaryType type, PrimitiveType prim, std::uint32_t owner,
-                               std::uint64_t total) {
+    /// The layout of the inline struct record at the read position when it can join `structs`
+    /// (a ClassWithId with a negative id whose class has primitive members only, the class of
+    /// the column's earlier elements).
+    std::optional<LayoutRef> structAhead(const StructColumn& structs, std::size_t count) const {
+        if (left() < 9 || in_[pos_] != static_cast<std::uint8_t>(RecordType::ClassWithId) ||
+            depth_ >= limits_.maxDepth) {
+            return std::nullopt;
+        }
+        const auto peek = [this](std::size_t offset) {
+            std::uint32_t bits = 0;
+            for (std::size_t i = 0; i < 4; ++i) {
+                bits |= static_cast<std::uint32_t>(in_[pos_ + offset + i]) << (8 * i);
+            }
+            return std::bit_cast<std::int32_t>(bits);
+        };
+        const std::int32_t id = peek(1);
+        const std::int32_t meta = peek(5);
+        const auto it = metadata_.find(meta);
+        if (id >= 0 || it == metadata_.end() || (count > 0 && it->second != structs.layout)) {
+            return std::nullopt;
+        }
+        const ClassLayout& layout = doc_.layouts[it->second];
+        if (layout.memberTypes.empty() ||
+            !std::all_of(layout.memberTypes.begin(), layout.memberTypes.end(),
+                         [](const MemberType& t) { return t.type == BinaryType::Primitive; })) {
+            return std::nullopt;
+        }
+        return it->second;
+    }
+
+    /// Reads one inline struct record into the column, with every check and charge its own
+    /// object would have had.
+    void readStructElement(StructColumn& structs, std::size_t count, LayoutRef layout,
+                           std::vector<std::pair<std::int32_t, std::size_t>>& elementIds) {
+        const std::size_t at = pos_;
+        pos_ += 1;
+        const std::int32_t id = i32("object id");
+        i32("metadata id");
+        charge(sizeof(Object) + kIndexEntry, at, "the object");
+        if (!ids_.emplace(id, kStructElement).second) {
+            fail(at + 1, fmt::format("object id {} is used twice", id));
+        }
+        metadata_.emplace(id, layout);
+        const std::vector<MemberType>& types = doc_.layouts[layout].memberTypes;
+        if (types.size() > left()) { // every value takes a byte at least
+            fail(pos_, fmt::format("{} member values cannot fit in the {} bytes that remain",
+                                   types.size(), left()));
+        }
+        charge(types.size() * sizeof(Value), pos_, "the member values");
+        if (count == 0) {
+            structs.layout = layout;
+            for (const MemberType& t : types) {
+                structs.members.push_back(makeColumn(t.primitive));
+            }
+        }
+        for (PrimitiveColumn& member : structs.members) {
+            std::visit(
+                [this](auto& values) {
+                    using T = typename std::decay_t<decltype(values)>::value_type;
+                    values.push_back(scalar<T>());
+                },
+                member);
+        }
+        elementIds.emplace_back(id, at);
+    }
+
+    /// Makes the column's elements objects of their own, for an array whose later elements
+    /// cannot join the column.
+    void unfoldStructs(const StructColumn& structs,
+                       const std::vector<std::pair<std::int32_t, std::size_t>>& elementIds,
+                       std::vector<Value>& values) {
+        for (std::size_t i = 0; i < elementIds.size(); ++i) {
+            ClassObject object{structs.layout, {}, true};
+            for (const PrimitiveColumn& member : structs.members) {
+                std::visit([&](const auto& vs) { object.members.emplace_back(Primitive{vs[i]}); },
+                           member);
+            }
+            const auto index = static_cast<std::uint32_t>(doc_.objects.size());
+            doc_.objects.push_back(
+                Object{std::move(object), elementIds[i].first, elementIds[i].second});
+            ids_[elementIds[i].first] = index;
+            values.push_back(ObjectRef{index});
+        }
+    }
+
+    /// An array's record elements. Inline structs of one primitive-only class, the common form
+    /// of an array of vectors, are kept as one StructColumn rather than an object each.
+    Elements records(BinaryType type, PrimitiveType prim, std::uint32_t owner,
+                     std::uint64_t total) {
         if (total > left() + nullBudget_) {
             fail(pos_,
                  fmt::format("{} elements cannot fit in the {} bytes that remain", total, left()));
         }
         charge(total * sizeof(Value), pos_, "the array's elements");
+        StructColumn structs;
+        std::vector<std::pair<std::int32_t, std::size_t>> elementIds;
+        if (detail::takesInlineClass(type)) {
+            while (elementIds.size() < total) {
+                const auto layout = structAhead(structs, elementIds.size());
+                if (!layout) {
+                    break;
+                }
+                readStructElement(structs, elementIds.size(), *layout, elementIds);
+            }
+            if (!elementIds.empty() && elementIds.size() == total) {
+                return structs;
+            }
+        }
         std::vector<Value> values;
         values.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(total, left())));
+        unfoldStructs(structs, elementIds, values);
         while (values.size() < total) {
             const std::size_t at = pos_;
             need(1, "array element");
@@ -605,6 +709,10 @@ private:
                 fail(ref.offset,
                      fmt::format("reference to object id {} that never appears", ref.id));
             }
+            if (it->second == kStructElement) {
+                fail(ref.offset,
+                     fmt::format("reference to object id {}, an inline struct", ref.id));
+            }
             auto& body = doc_.objects[ref.owner].body;
             Value& slot =
                 std::holds_alternative<ClassObject>(body)
@@ -657,6 +765,9 @@ Document Parser::run() {
     const auto root = ids_.find(rootId);
     if (root == ids_.end()) {
         fail(rootAt, fmt::format("root id {} never appears", rootId));
+    }
+    if (root->second == kStructElement) {
+        fail(rootAt, fmt::format("root id {} is an inline struct", rootId));
     }
     doc_.root = ObjectRef{root->second};
     return std::move(doc_);

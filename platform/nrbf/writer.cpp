@@ -143,6 +143,13 @@ private:
             if (const auto* a = std::get_if<ArrayObject>(&o.body)) {
                 if (const auto* column = std::get_if<PrimitiveColumn>(&a->elements)) {
                     bytes += columnSize(*column) * minEncodedSize(typeOf(*column));
+                } else if (const auto* view = std::get_if<ByteView>(&a->elements)) {
+                    bytes += view->size();
+                } else if (const auto* structs = std::get_if<StructColumn>(&a->elements)) {
+                    bytes += elementCount(*a) * 9; // a ClassWithId record each
+                    for (const PrimitiveColumn& member : structs->members) {
+                        bytes += columnSize(member) * minEncodedSize(typeOf(member));
+                    }
                 }
             }
         }
@@ -260,14 +267,26 @@ private:
     }
 
     void writeClass(const ClassObject& object, std::int32_t id) {
-        if (object.layout >= doc_.layouts.size()) {
-            fail(fmt::format("layout index {} of {}", object.layout, doc_.layouts.size()));
+        const ClassLayout& layout = classRecord(object.layout, object.members.size(), id);
+        for (std::size_t i = 0; i < object.members.size(); ++i) {
+            try {
+                value(layout.memberTypes[i], object.members[i]);
+            } catch (const WriteError& e) {
+                fail(fmt::format("{}.{}: {}", layout.name, layout.memberNames[i], e.problem()));
+            }
         }
-        const ClassLayout& layout = doc_.layouts[object.layout];
+    }
+
+    /// The record of a class object up to its member values, which the caller writes.
+    const ClassLayout& classRecord(LayoutRef layoutRef, std::size_t values, std::int32_t id) {
+        if (layoutRef >= doc_.layouts.size()) {
+            fail(fmt::format("layout index {} of {}", layoutRef, doc_.layouts.size()));
+        }
+        const ClassLayout& layout = doc_.layouts[layoutRef];
         const std::size_t n = layout.memberNames.size();
-        if (layout.memberTypes.size() != n || object.members.size() != n) {
+        if (layout.memberTypes.size() != n || values != n) {
             fail(fmt::format("class {} has {} member names, {} member types and {} values",
-                             layout.name, n, layout.memberTypes.size(), object.members.size()));
+                             layout.name, n, layout.memberTypes.size(), values));
         }
         // Libraries come before the first class record that names them.
         if (layout.library) {
@@ -278,7 +297,7 @@ private:
                 ensureLibrary(type.library);
             }
         }
-        std::int32_t& metadata = layoutMeta_[object.layout];
+        std::int32_t& metadata = layoutMeta_[layoutRef];
         if (metadata != 0) {
             u8(static_cast<std::uint8_t>(RecordType::ClassWithId));
             i32(id);
@@ -299,11 +318,29 @@ private:
             }
             metadata = id; // before the members: a nested object of this class refers to it
         }
-        for (std::size_t i = 0; i < n; ++i) {
-            try {
-                value(layout.memberTypes[i], object.members[i]);
-            } catch (const WriteError& e) {
-                fail(fmt::format("{}.{}: {}", layout.name, layout.memberNames[i], e.problem()));
+        return layout;
+    }
+
+    /// Every element of a struct column inline, as a value-type ClassObject is written.
+    void structElements(const StructColumn& structs) {
+        const std::size_t count = structs.members.empty() ? 0 : columnSize(structs.members[0]);
+        if (structs.layout < doc_.layouts.size()) {
+            const ClassLayout& layout = doc_.layouts[structs.layout];
+            for (std::size_t m = 0; m < structs.members.size(); ++m) {
+                const PrimitiveColumn& member = structs.members[m];
+                if (m >= layout.memberTypes.size() ||
+                    layout.memberTypes[m].type != BinaryType::Primitive ||
+                    typeOf(member) != layout.memberTypes[m].primitive ||
+                    columnSize(member) != count) {
+                    fail(fmt::format("struct column member {} does not match class {}", m,
+                                     layout.name));
+                }
+            }
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            classRecord(structs.layout, structs.members.size(), -draw());
+            for (const PrimitiveColumn& member : structs.members) {
+                std::visit([this, i](const auto& vs) { scalar(vs[i]); }, member);
             }
         }
     }
@@ -395,16 +432,17 @@ private:
                              elementCount(array)));
         }
         const auto* column = std::get_if<PrimitiveColumn>(&array.elements);
-        if ((array.element.type == BinaryType::Primitive) != (column != nullptr) ||
-            (column != nullptr && typeOf(*column) != array.element.primitive)) {
+        const bool view = std::holds_alternative<ByteView>(array.elements);
+        const bool primitive = column != nullptr || view;
+        if ((array.element.type == BinaryType::Primitive) != primitive ||
+            (column != nullptr && typeOf(*column) != array.element.primitive) ||
+            (view && array.element.primitive != PrimitiveType::Byte)) {
             fail("array elements do not match the element type");
         }
     }
 
     void writeArray(const ArrayObject& array, std::int32_t id) {
         checkShape(array);
-        const auto* column = std::get_if<PrimitiveColumn>(&array.elements);
-        const auto* values = std::get_if<std::vector<Value>>(&array.elements);
         const BinaryType element = array.element.type;
         if (array.kind == ArrayKind::Single &&
             (element == BinaryType::Primitive || element == BinaryType::Object ||
@@ -416,12 +454,10 @@ private:
             u8(static_cast<std::uint8_t>(record));
             i32(id);
             i32(array.lengths[0]);
-            if (column != nullptr) {
+            if (element == BinaryType::Primitive) {
                 primitiveCode(array.element.primitive);
-                this->column(*column);
-            } else {
-                elements(array.element, *values);
             }
+            arrayElements(array);
             return;
         }
         if (element == BinaryType::Class) {
@@ -438,11 +474,24 @@ private:
             i32(bound);
         }
         memberTypeInfo({array.element});
-        if (column != nullptr) {
-            this->column(*column);
-        } else {
-            elements(array.element, *values);
-        }
+        arrayElements(array);
+    }
+
+    void arrayElements(const ArrayObject& array) {
+        std::visit(
+            [&](const auto& elements) {
+                using E = std::decay_t<decltype(elements)>;
+                if constexpr (std::is_same_v<E, PrimitiveColumn>) {
+                    column(elements);
+                } else if constexpr (std::is_same_v<E, ByteView>) {
+                    out_.insert(out_.end(), elements.begin(), elements.end());
+                } else if constexpr (std::is_same_v<E, StructColumn>) {
+                    structElements(elements);
+                } else {
+                    this->elements(array.element, elements);
+                }
+            },
+            array.elements);
     }
 
     /// Record elements, each run of nulls as one record.

@@ -76,10 +76,60 @@ TEST(StateStream, PathsComeBackInOrderWithCellsFlagsAndUser) {
 
 // ---- alternative forms -----------------------------------------------------------------------
 
+/// Every struct column as value-type objects of their own, one per element: the document a
+/// writer without struct columns would have been given.
+void unfoldStructColumns(nrbf::Document& doc) {
+    for (std::size_t a = 0; a < doc.objects.size(); ++a) {
+        auto* array = std::get_if<nrbf::ArrayObject>(&doc.objects[a].body);
+        auto* structs = array ? std::get_if<nrbf::StructColumn>(&array->elements) : nullptr;
+        if (structs == nullptr) {
+            continue;
+        }
+        const nrbf::StructColumn column = *structs;
+        std::vector<nrbf::Value> elements;
+        for (std::size_t i = 0; i < nrbf::elementCount(*array); ++i) {
+            nrbf::ClassObject object{column.layout, {}, true};
+            for (const nrbf::PrimitiveColumn& m : column.members) {
+                std::visit(
+                    [&](const auto& vs) { object.members.emplace_back(nrbf::Primitive{vs[i]}); },
+                    m);
+            }
+            elements.push_back(doc.add(std::move(object)));
+        }
+        std::get<nrbf::ArrayObject>(doc.objects[a].body).elements = std::move(elements);
+    }
+}
+
 template <class F> GameState rewrittenThenRead(const GameState& gs, F change) {
     nrbf::Document doc = stateDocument(gs);
+    unfoldStructColumns(doc);
     change(doc);
     return readState(nrbf::write(doc));
+}
+
+TEST(StateStream, WritesTheBytesOfAnObjectPerVectorAndACopiedPreview) {
+    for (const NamedState& named : stateTable()) {
+        nrbf::Document doc = stateDocument(named.state);
+        unfoldStructColumns(doc);
+        EXPECT_EQ(writeState(named.state), nrbf::write(doc)) << named.name;
+    }
+}
+
+TEST(StateStream, ReadsVectorsOfWhichSomeAreWrittenByReference) {
+    const GameState gs = fieldState(5, true, 300);
+    for (const std::size_t byReference : {std::size_t{0}, std::size_t{17}}) {
+        const GameState back = rewrittenThenRead(gs, [&](nrbf::Document& doc) {
+            std::size_t seen = 0;
+            for (nrbf::Object& o : doc.objects) {
+                auto* c = std::get_if<nrbf::ClassObject>(&o.body);
+                if (c != nullptr && c->valueType &&
+                    seen++ == byReference + 3) { // after the cameras
+                    c->valueType = false;
+                }
+            }
+        });
+        EXPECT_EQ(back, gs) << byReference;
+    }
 }
 
 TEST(StateStream, ReadsVectorsWrittenByReference) {

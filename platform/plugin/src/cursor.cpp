@@ -1,13 +1,26 @@
 #include "plugin/cursor.h"
 
 #include <fmt/format.h>
+#include <sqlcipher/sqlite3.h>
 #include <utility>
 
 namespace lexidice::plugin {
 
-Cursor::Cursor(int columns, std::vector<Cell> cells)
+namespace {
+
+// SQLite's own rendering of a real as text ("%!.15g": 15 significant digits, always a
+// decimal point or an exponent), so that a lazily made text equals sqlite3_column_text's.
+std::string realText(double value) {
+    char buffer[64];
+    sqlite3_snprintf(static_cast<int>(sizeof buffer), buffer, "%!.15g", value);
+    return buffer;
+}
+
+} // namespace
+
+Cursor::Cursor(int columns, std::vector<Cell> cells, std::string texts)
     : columns_(columns), rows_(columns > 0 ? static_cast<int>(cells.size()) / columns : 0),
-      cells_(std::move(cells)) {}
+      cells_(std::move(cells)), texts_(std::move(texts)) {}
 
 bool Cursor::isAfterLast() const {
     if (closed_) {
@@ -24,7 +37,19 @@ int Cursor::getCount() const {
 }
 
 std::string Cursor::getString(int column) const {
-    return cell(column).text;
+    const Cell& c = cell(column);
+    switch (c.type) {
+    case Cell::Type::Integer:
+        return fmt::format("{}", c.integer);
+    case Cell::Type::Real:
+        return realText(c.real);
+    case Cell::Type::Text:
+    case Cell::Type::Blob:
+        return texts_.substr(c.textOffset, c.textSize);
+    case Cell::Type::Null:
+        break;
+    }
+    return {};
 }
 
 std::int32_t Cursor::getInt(int column) const {
@@ -49,6 +74,7 @@ bool Cursor::moveToNext() {
 void Cursor::close() {
     closed_ = true;
     cells_ = {};
+    texts_ = {};
 }
 
 const Cell& Cursor::cell(int column) const {

@@ -3,7 +3,9 @@
 #include "plugin/cursor.h"
 
 #include <fmt/format.h>
+#include <limits>
 #include <memory>
+#include <string_view>
 
 namespace lexidice::plugin {
 
@@ -58,32 +60,49 @@ std::optional<std::string> prepare(sqlite3* db, const std::string& sql,
     return std::nullopt;
 }
 
-Cell readCell(sqlite3_stmt* stmt, int column) {
-    Cell cell;
-    const int type = sqlite3_column_type(stmt, column);
-    if (type == SQLITE_NULL) {
-        return cell;
-    }
-    if (type == SQLITE_TEXT) {
-        // Copied first: the text is ours before any conversion below could move SQLite's.
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        cell.text.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
-        // SQLite reads a text that begins with a letter as the number 0; words always do,
-        // and skipping their conversions keeps large word lists cheap to copy.
-        const char first = cell.text.empty() ? '0' : cell.text.front();
-        if ((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z')) {
-            return cell;
+// SQLite reads a text that begins with a letter as the number 0; words always do, and
+// skipping their conversions keeps large word lists cheap to keep.
+bool beginsWithLetter(std::string_view bytes) {
+    const char first = bytes.empty() ? '0' : bytes.front();
+    return (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
+}
+
+// Keeps one value as SQLite holds it. Numbers are never made into text here (the cursor does
+// that when a caller asks for text); a text's bytes are copied before any conversion could
+// move SQLite's copy of them.
+std::optional<std::string> keepCell(sqlite3_stmt* stmt, int column, std::vector<Cell>& cells,
+                                    std::string& texts) {
+    Cell& cell = cells.emplace_back();
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        return std::nullopt;
+    case SQLITE_INTEGER:
+        cell.type = Cell::Type::Integer;
+        break;
+    case SQLITE_FLOAT:
+        cell.type = Cell::Type::Real;
+        break;
+    default: {
+        const bool blob = sqlite3_column_type(stmt, column) == SQLITE_BLOB;
+        const void* data =
+            blob ? sqlite3_column_blob(stmt, column) : sqlite3_column_text(stmt, column);
+        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, column));
+        if (texts.size() + size > std::numeric_limits<std::uint32_t>::max()) {
+            return std::string("the result's texts exceed 4 GiB");
         }
-        cell.integer = sqlite3_column_int64(stmt, column);
-        cell.real = sqlite3_column_double(stmt, column);
-        return cell;
+        cell.type = blob ? Cell::Type::Blob : Cell::Type::Text;
+        cell.textOffset = static_cast<std::uint32_t>(texts.size());
+        cell.textSize = static_cast<std::uint32_t>(size);
+        texts.append(static_cast<const char*>(data), size);
+        if (beginsWithLetter(std::string_view(texts).substr(cell.textOffset))) {
+            return std::nullopt;
+        }
+        break;
     }
-    // Numbers first, text last: making the text may change how SQLite holds the value.
+    }
     cell.integer = sqlite3_column_int64(stmt, column);
     cell.real = sqlite3_column_double(stmt, column);
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    cell.text.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
-    return cell;
+    return std::nullopt;
 }
 
 } // namespace
@@ -96,16 +115,19 @@ std::optional<std::string> runQuery(sqlite3* db, const std::string& sql,
     }
     const int columns = sqlite3_column_count(stmt.get());
     std::vector<Cell> cells;
+    std::string texts;
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
         for (int c = 0; c < columns; ++c) {
-            cells.push_back(readCell(stmt.get(), c));
+            if (auto failure = keepCell(stmt.get(), c, cells, texts)) {
+                return failure;
+            }
         }
     }
     if (rc != SQLITE_DONE) {
         return sqlite3_errmsg(db);
     }
-    cursor = std::make_shared<Cursor>(columns, std::move(cells));
+    cursor = std::make_shared<Cursor>(columns, std::move(cells), std::move(texts));
     return std::nullopt;
 }
 

@@ -10,7 +10,8 @@
 
 namespace lexidice::plugin {
 
-/// Runs a query and copies every row into a cursor. Returns SQLite's message on failure.
+/// Runs a query and keeps every row in a cursor, its values unconverted. Returns SQLite's message
+/// on failure.
 std::optional<std::string> runQuery(sqlite3* db, const std::string& sql,
                                     const std::vector<std::string>& args, CursorHandle& cursor);
 

@@ -1,9 +1,10 @@
-// The rows of one query, copied out of SQLite before the answer is delivered.
+// The rows of one query, kept as the statement gave them and converted when a cell is read.
 #pragma once
 
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lexidice::plugin {
@@ -14,25 +15,33 @@ public:
     using std::out_of_range::out_of_range;
 };
 
-/// One value of a row, with SQLite's own conversions to text, integer and real done
-/// when the row was read.
+/// One value of a row in SQLite's own storage class. Integers and reals keep their number and
+/// are made into text only when read as text; a text or blob keeps its bytes in the cursor's
+/// text store. `integer` and `real` hold SQLite's conversions for every class but Text and
+/// Blob whose bytes begin with a letter (SQLite reads those as 0, so they are never asked).
 struct Cell {
-    std::string text; // empty for NULL
+    enum class Type : std::uint8_t { Null, Integer, Real, Text, Blob };
     std::int64_t integer = 0;
     double real = 0.0;
+    std::uint32_t textOffset = 0; // Text and Blob: where the bytes start in the text store
+    std::uint32_t textSize = 0;
+    Type type = Type::Null;
 };
 
 /// A query's result, standing on its first row when it arrives. It owns its rows, so
-/// it holds no database resources; it is not locked, so one thread reads it at a time.
+/// it holds no database resources and outlives its statement, connection and plugin; it is
+/// not locked, so one thread reads it at a time.
 class Cursor {
 public:
-    /// `cells` holds the rows one after another, `columns` values each.
-    Cursor(int columns, std::vector<Cell> cells);
+    /// `cells` holds the rows one after another, `columns` values each; `texts` holds the bytes
+    /// of every Text and Blob cell.
+    Cursor(int columns, std::vector<Cell> cells, std::string texts);
 
     bool isAfterLast() const;
     int getCount() const;
     /// Column values of the current row; `column` is 0-based. Throw CursorError when the
-    /// cursor stands past its last row or the column does not exist.
+    /// cursor stands past its last row or the column does not exist. A cell may be read any
+    /// number of times, as any type, in any order: reading never changes it.
     std::string getString(int column) const;
     std::int32_t getInt(int column) const;
     float getFloat(int column) const;
@@ -49,6 +58,7 @@ private:
     int position_ = 0;
     bool closed_ = false;
     std::vector<Cell> cells_;
+    std::string texts_;
 };
 
 } // namespace lexidice::plugin
