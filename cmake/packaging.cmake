@@ -11,8 +11,9 @@ set(LEXIDICE_SCREENSHOT_URL "https://lexidice.github.io/screenshots/${PROJECT_VE
 set(LEXIDICE_MAINTAINER "lexidice developers <lexidice@lexidice.github.io>"
   CACHE STRING "The package's maintainer, name and address")
 # The game's own licence, as an SPDX name; dist/copyright.in carries its text (another
-# licence needs its text added there).
-set(LEXIDICE_LICENSE "MIT")
+# licence needs its text added there). The game's owners have not chosen one, so the package
+# grants nothing and says so.
+set(LEXIDICE_LICENSE "LicenseRef-proprietary" CACHE STRING "The game's own licence (SPDX)")
 if(LEXIDICE_LICENSE STREQUAL "MIT")
   set(LEXIDICE_BINARY_LICENSE "MIT and BSD-3-Clause")
 else()
