@@ -9,7 +9,7 @@ OPT_DIR := build-opt
 OPT_TESTS ?= OFF
 ARGS ?=
 
-.PHONY: run test build build-test deps format clean
+.PHONY: run test build build-test build-opt deb deb-check screenshots deps format clean
 
 deps:
 	@scripts/install-deps
@@ -27,10 +27,7 @@ run: build
 build-test: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLEXIDICE_SANITIZE=ON -DLEXIDICE_WERROR=ON -DLEXIDICE_BENCH=OFF
 	cmake --build $(TEST_DIR) -j $(JOBS)
-	cmake -S . -B $(OPT_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
-	  -DLEXIDICE_SANITIZE=OFF -DLEXIDICE_WERROR=ON -DLEXIDICE_TESTS=$(OPT_TESTS) -DLEXIDICE_BENCH=ON
-	cmake --build $(OPT_DIR) -j $(JOBS)
+	$(MAKE) --no-print-directory build-opt
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXIDICE_FUZZ_ONLY=ON -DLEXIDICE_TESTS=ON -DLEXIDICE_BENCH=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 
@@ -39,6 +36,29 @@ test: build-test
 	scripts/check-layers
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(FUZZ_DIR) --output-on-failure
+	$(MAKE) --no-print-directory deb-check
+
+# The optimised build; the package and the screenshots are made from it, so `make test` compiles
+# the game no third time for them. It installs as the package does, the binary in games/.
+build-opt: deps
+	cmake -S . -B $(OPT_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+	  -DLEXIDICE_SANITIZE=OFF -DLEXIDICE_WERROR=ON -DLEXIDICE_TESTS=$(OPT_TESTS) -DLEXIDICE_BENCH=ON \
+	  -DLEXIDICE_INSTALL_BINDIR=games
+	cmake --build $(OPT_DIR) -j $(JOBS)
+
+# The Debian package, into $(OPT_DIR)/package (stripped: the optimised build has no debug info).
+deb: build-opt
+	rm -f $(OPT_DIR)/package/lexidice_*.deb
+	cd $(OPT_DIR) && cpack -G DEB
+
+# lintian on the package, then the game unpacked from it into a temporary folder plays a match.
+deb-check: deb
+	cmake --build $(OPT_DIR) --target deb_check
+
+# The pictures the AppStream metadata names, into $(OPT_DIR)/dist/screenshots.
+screenshots: build-opt
+	cmake --build $(OPT_DIR) --target screenshots
 
 format:
 	find app platform persistent match cube records setup shell tools tests bench fuzz \

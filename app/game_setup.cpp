@@ -5,6 +5,7 @@
 #include "engine/app.h"
 #include "engine/screens.h"
 #include "headless_driver.h"
+#include "lexidice/version.h"
 #include "match/match_components.h"
 #include "match/saved_game_file.h"
 #include "net/lobby_launch.h"
@@ -18,7 +19,6 @@
 #include "setup/quick_match.h"
 #include "setup/setup_components.h"
 #include "shell/shell_components.h"
-#include "version.h"
 
 #include <fstream>
 #include <iostream>
@@ -117,8 +117,8 @@ int runWindow(engine::App& app, const LaunchOptions& options,
 int runGame(const LaunchOptions& options, const char* argv0,
             volatile std::sig_atomic_t* interrupted) {
     engine::App app(appOptions(options, argv0));
-    app.log().infof("lexidice {} starting; data folder {}", kVersion, app.dataDir().string());
-    crash::attachCrashReporter(app, kVersion);
+    app.log().infof("lexidice {} starting; data folder {}", kVersionText, app.dataDir().string());
+    crash::attachCrashReporter(app, kVersionText);
     if (!options.crashTest.empty()) {
         app.log().warning("Crashing on purpose: " + options.crashTest);
         crash::crashOnPurpose(options.crashTest);

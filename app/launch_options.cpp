@@ -1,6 +1,6 @@
 #include "launch_options.h"
 
-#include "version.h"
+#include "lexidice/version.h"
 
 #include <CLI/CLI.hpp>
 #include <regex>
@@ -11,7 +11,7 @@ namespace lexidice {
 ParseResult parseCommandLine(int argc, const char* const* argv) {
     LaunchOptions o;
     CLI::App cli{"lexidice: a word game on a field of letter dice", "lexidice"};
-    cli.set_version_flag("--version", std::string("lexidice ") + kVersion);
+    cli.set_version_flag("--version", std::string("lexidice ") + kVersionText);
     cli.add_flag("--headless", o.headless,
                  "Run without a window on a virtual clock (1/60 s a frame)");
     cli.add_option("--script", o.script,

@@ -3,6 +3,8 @@
 #include "engine/app.h"
 #include "engine/screens.h"
 #include "engine/services.h"
+#include "engine/ui/text.h"
+#include "lexidice/version.h"
 #include "persistent/settings.h"
 
 #include <nlohmann/json.hpp>
@@ -60,6 +62,12 @@ void About::start() {
     mppan = look("mppan");
     cmpan = look("cmpan");
     svpan = look("svpan");
+    // The screen file holds a placeholder: the build knows its own version.
+    if (engine::GameObject* version = world.findIncludingInactive("version")) {
+        if (auto* text = version->getComponent<engine::Text>()) {
+            text->text = std::string("Version ") + kVersionText;
+        }
+    }
     if (rspan.expired()) {
         return;
     }

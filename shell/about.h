@@ -1,6 +1,7 @@
 // About: the information and consent screens ("Scenes/about", "Scenes/help",
 // "Scenes/GDPR"). It hides the banner when its screen starts, opens and closes the five
-// help panels, opens outside addresses and records the consent answer.
+// help panels, opens outside addresses and records the consent answer. On the about screen it
+// shows the build's version.
 #pragma once
 
 #include "engine/component.h"

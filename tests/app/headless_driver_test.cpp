@@ -4,6 +4,7 @@
 #include "game_app.h"
 #include "headless_driver.h"
 #include "launch_options.h"
+#include "lexidice/version.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,5 +133,5 @@ TEST(CommandLine, FlagsAndTheirErrors) {
     auto v = parseCommandLine(2, version);
     EXPECT_FALSE(v.options);
     EXPECT_EQ(v.exitCode, 0);
-    EXPECT_NE(v.output.find("lexidice"), std::string::npos);
+    EXPECT_EQ(v.output, std::string("lexidice ") + lexidice::kVersionText + "\n");
 }

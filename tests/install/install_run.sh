@@ -11,7 +11,9 @@ rm -rf "$prefix"
 for f in bin/lexidice share/applications/lexidice.desktop \
          share/icons/hicolor/256x256/apps/lexidice.png \
          share/lexidice/assets/screens/spmenu.json share/lexidice/assets/fonts.json \
-         share/lexidice/generated-assets/Sprites/GAMEL.png share/lexidice/generated-assets/mwnn.bytes; do
+         share/lexidice/generated-assets/Sprites/GAMEL.png share/lexidice/generated-assets/mwnn.bytes \
+         share/metainfo/io.github.lexidice.lexidice.metainfo.xml share/man/man6/lexidice.6.gz \
+         share/doc/lexidice/copyright share/doc/lexidice/changelog.gz; do
   [ -f "$prefix/$f" ] || fail "$f not installed"
 done
 for want in "Name=lexidice" "Exec=lexidice" "Icon=lexidice" "Categories=Game;LogicGame;"; do

@@ -1,5 +1,0 @@
-#pragma once
-
-namespace lexidice {
-inline constexpr const char* kVersion = LEXIDICE_VERSION;
-}
