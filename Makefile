@@ -9,7 +9,7 @@ OPT_DIR := build-opt
 OPT_TESTS ?= OFF
 ARGS ?=
 
-.PHONY: run test build build-test deps format clean
+.PHONY: run test bench build build-test deps format clean
 
 deps:
 	@scripts/install-deps
@@ -39,6 +39,10 @@ test: build-test
 	scripts/check-layers
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(FUZZ_DIR) --output-on-failure
+
+# Every benchmark on the optimised build, one table (scripts/bench --help for choices).
+bench: deps
+	scripts/bench --jobs $(JOBS)
 
 format:
 	find app platform persistent match cube records setup shell tools tests bench fuzz \

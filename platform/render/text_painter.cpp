@@ -216,6 +216,7 @@ bool axisAligned(const glm::mat4& m) {
            std::abs(m[1][0]) <= kEps * std::abs(m[1][1]);
 }
 
+/// A line number in −1 … lineCount: before the first line, a line, or past the last one.
 int clampedLine(double line, int lineCount) {
     return static_cast<int>(std::clamp(line, -1.0, static_cast<double>(lineCount)));
 }
@@ -267,10 +268,11 @@ void TextPainter::draw(TextLayout& layout, std::uint64_t runsVersion,
             std::swap(y0, y1);
         }
         const float glyphHeight = (m.ascender - m.descender) * unit;
-        first = std::max(
-            first, clampedLine(std::floor((top - glyphHeight - y1) / pitch), layout.lineCount) - 1);
-        last = std::min(last, clampedLine(std::ceil((top - y0) / pitch), layout.lineCount) + 1);
+        first = clampedLine(std::floor((top - glyphHeight - y1) / pitch) - 1.0, layout.lineCount);
+        last = clampedLine(std::ceil((top - y0) / pitch) + 1.0, layout.lineCount);
     }
+    first = std::max(first, 0);
+    last = std::min(last, layout.lineCount - 1);
     if (first > last) {
         return;
     }
