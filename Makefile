@@ -9,7 +9,7 @@ OPT_DIR := build-opt
 OPT_TESTS ?= OFF
 ARGS ?=
 
-.PHONY: run test build build-test build-opt deb deb-check screenshots deps format clean
+.PHONY: run test bench build build-test build-opt deb deb-check screenshots deps format clean
 
 deps:
 	@scripts/install-deps
@@ -59,6 +59,10 @@ deb-check: deb
 # The pictures the AppStream metadata names, into $(OPT_DIR)/dist/screenshots.
 screenshots: build-opt
 	cmake --build $(OPT_DIR) --target screenshots
+
+# Every benchmark on the optimised build, one table (scripts/bench --help for choices).
+bench: deps
+	scripts/bench --jobs $(JOBS)
 
 format:
 	find app platform persistent match cube records setup shell tools tests bench fuzz \

@@ -16,6 +16,8 @@
 #include "plugin/cursor.h"
 
 #include <exception>
+#include <fmt/format.h>
+#include <iterator>
 #include <string>
 
 namespace lexidice {
@@ -24,6 +26,11 @@ namespace {
 
 constexpr const char* kAllUsers = "ALL USERS";
 constexpr double kNoticeSeconds = 4.0;
+
+/// The listing reads these columns of every record, in this order; the rest of a row (its hash,
+/// date, counters) would be copied out of the database for nothing.
+constexpr const char* kListedColumns =
+    "select sc, nm, sz, coe, elm, tim, cpp, pcn, tlm, dir from matches";
 
 constexpr const char* kInsertRecord =
     "insert or replace into matches "
@@ -108,6 +115,7 @@ AState::AState(engine::App& app) : app_(app) {
     dbconn = *db;
     ac->waiticks().erase(con_str);
     ac->execsql(dbconn, kCreateTable);
+    ac->execsql(dbconn, kCreateNameIndex);
     writeKeptRecords();
 }
 
@@ -279,17 +287,18 @@ RecordsListing AState::loadStats(const RecordsFilter& filter) {
     out.rcnt = rcnt;
     out.content = recordNumberLines(rcnt, filter.otry);
     if (const auto rows =
-            query("select * from matches" + filter.where + filter.orderby, filter.args)) {
+            query(std::string(kListedColumns) + filter.where + filter.orderby, filter.args)) {
         const lexidice::plugin::CursorHandle& c = *rows;
         try {
             for (; !c->isAfterLast(); c->moveToNext()) {
-                out.score += std::to_string(c->getInt(1)) + "\n";
-                out.name += c->getString(2) + "\n";
-                out.size += std::to_string(c->getInt(3)) + "\n";
-                out.error += errorLine(c->getInt(4), c->getInt(5));
-                out.rule += ruleLine(c->getInt(15));
-                out.time += timeLine(c->getInt(6), c->getInt(10));
-                out.pos += positionLine(c->getInt(8), c->getInt(9));
+                fmt::format_to(std::back_inserter(out.score), "{}\n", c->getInt(0));
+                out.name += c->getString(1);
+                out.name += '\n';
+                fmt::format_to(std::back_inserter(out.size), "{}\n", c->getInt(2));
+                appendErrorLine(out.error, c->getInt(3), c->getInt(4));
+                appendRuleLine(out.rule, c->getInt(9));
+                appendTimeLine(out.time, c->getInt(5), c->getInt(8));
+                appendPositionLine(out.pos, c->getInt(6), c->getInt(7));
             }
         } catch (const std::exception& e) {
             app_.log().error(std::string("Records: rows: ") + e.what());

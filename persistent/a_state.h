@@ -52,6 +52,11 @@ public:
         "INTEGER,'tlm' INTEGER,'dt' INTEGER,'lng' INTEGER,'wst' INTEGER,'coh' INTEGER,'dir' "
         "INTEGER,'est' INTEGER,'wc' INTEGER,'lc' INTEGER,'xc' INTEGER)";
 
+    /// The player list groups the records by name and the filter picks one player's: both read
+    /// this index instead of sorting the whole table.
+    static constexpr const char* kCreateNameIndex =
+        "CREATE INDEX IF NOT EXISTS 'matches_nm' ON 'matches'('nm')";
+
     /// Told when a record could not be written now and is kept for the next time.
     static constexpr const char* kKeptNotice =
         "The record could not be saved now; it is kept and will be saved next time.";

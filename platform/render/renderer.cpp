@@ -92,8 +92,11 @@ void Renderer::drawScene(const glm::ivec2& size) {
     const float scale = std::clamp(quality.resolutionScale, 0.25f, 1.0f);
     const glm::ivec2 sceneSize =
         glm::max(glm::ivec2(glm::round(glm::vec2(size) * scale)), glm::ivec2(1));
+    // A screen without meshes (the cameras only clear) looks the same without multisampling
+    // and glow, whose buffers would cost the software rasteriser most of such a frame.
+    const bool meshes = static_cast<bool>(scenePass_) || scene_->objectsLastFrame() > 0;
     const int samples =
-        quality.multisampling > 1 ? std::min(quality.multisampling, maxSamples_) : 0;
+        meshes && quality.multisampling > 1 ? std::min(quality.multisampling, maxSamples_) : 0;
     scenePlain_.ensure(sceneSize.x, sceneSize.y, 0, samples == 0);
     Framebuffer* target = &scenePlain_;
     if (samples > 0) {
@@ -119,7 +122,7 @@ void Renderer::drawScene(const glm::ivec2& size) {
     if (samples > 0) {
         sceneMs_.blitTo(scenePlain_);
     }
-    glowOn_ = quality.glow;
+    glowOn_ = quality.glow && meshes;
     if (glowOn_) {
         applyGlow();
     }

@@ -1,6 +1,7 @@
 #include "text_painter.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace render {
@@ -202,34 +203,189 @@ glm::vec3 TextPainter::caret(const std::vector<GlyphRun>& runs, const TextStyle&
 
 void TextPainter::draw(const std::vector<GlyphRun>& runs, const TextStyle& style,
                        const glm::vec4& rect, const glm::mat4& localToScreen, float pixelsPerUnit) {
+    draw(uncached_, TextLayout::kUnversioned, runs, style, rect, localToScreen, pixelsPerUnit,
+         std::nullopt);
+}
+
+namespace {
+
+/// Screen y follows local y alone: the element is not turned about its normal or edge-on.
+bool axisAligned(const glm::mat4& m) {
+    constexpr float kEps = 1e-4f;
+    return std::abs(m[1][1]) > kEps && std::abs(m[0][1]) <= kEps * std::abs(m[1][1]) &&
+           std::abs(m[1][0]) <= kEps * std::abs(m[1][1]);
+}
+
+/// A line number in −1 … lineCount: before the first line, a line, or past the last one.
+int clampedLine(double line, int lineCount) {
+    return static_cast<int>(std::clamp(line, -1.0, static_cast<double>(lineCount)));
+}
+
+} // namespace
+
+void TextPainter::draw(TextLayout& layout, std::uint64_t runsVersion,
+                       const std::vector<GlyphRun>& runs, const TextStyle& style,
+                       const glm::vec4& rect, const glm::mat4& localToScreen, float pixelsPerUnit,
+                       const std::optional<glm::vec4>& visible) {
     if (style.face < 0 || pixelsPerUnit <= 0.0f || runs.empty()) {
         return;
     }
-    const float size =
-        style.bestFit ? fitSize(runs, style, {rect.z, rect.w}, pixelsPerUnit) : style.fontSize;
+    const bool fresh = runsVersion == TextLayout::kUnversioned;
+    float size = style.fontSize;
+    if (style.bestFit) {
+        const TextFitKey fit{runsVersion,   style.face,    {rect.z, rect.w}, pixelsPerUnit,
+                             style.minSize, style.maxSize, style.wrap,       style.ellipsis};
+        if (fresh || !layout.fitValid || !(layout.fitKey == fit)) {
+            layout.fitSize = fitSize(runs, style, {rect.z, rect.w}, pixelsPerUnit);
+            layout.fitKey = fit;
+            layout.fitValid = true;
+        }
+        size = layout.fitSize;
+    }
     const int pixelSize = std::max(1, static_cast<int>(std::lround(size * pixelsPerUnit)));
-    const glm::vec2 box = glm::vec2(rect.z, rect.w) * pixelsPerUnit;
-    const glm::vec2 block = layout(runs, style, pixelSize, box.x);
+    const TextLayoutKey key{runsVersion, style.face,     pixelSize,         rect.z * pixelsPerUnit,
+                            style.wrap,  style.ellipsis, style.lineSpacing, atlas_.generation()};
+    if (fresh || !layout.valid || !(layout.key == key)) {
+        prepare(layout, key, runs, style);
+    }
     const float unit = 1.0f / pixelsPerUnit;
+    const FontMetrics& m = layout.metrics;
+    const float blockHeight =
+        static_cast<float>(layout.lineCount - 1) * layout.lineHeight + m.ascender - m.descender;
     // Block's top left in local units.
-    const float top = rect.y + rect.w - (rect.w - block.y * unit) * (1.0f - style.align.y);
+    const float top = rect.y + rect.w - (rect.w - blockHeight * unit) * (1.0f - style.align.y);
+    int first = 0;
+    int last = layout.lineCount - 1;
+    const float pitch = layout.lineHeight * unit;
+    if (visible && pitch > 0.0f && axisAligned(localToScreen)) {
+        // Line k covers local y from top − k·pitch − glyph height up to top − k·pitch; a line
+        // more on each side takes in accents and descenders beyond the font's box.
+        const float sy = localToScreen[1][1];
+        const float ty = localToScreen[3][1];
+        float y0 = (visible->y - ty) / sy;
+        float y1 = (visible->y + visible->w - ty) / sy;
+        if (y0 > y1) {
+            std::swap(y0, y1);
+        }
+        const float glyphHeight = (m.ascender - m.descender) * unit;
+        first = clampedLine(std::floor((top - glyphHeight - y1) / pitch) - 1.0, layout.lineCount);
+        last = clampedLine(std::ceil((top - y0) / pitch) + 1.0, layout.lineCount);
+    }
+    first = std::max(first, 0);
+    last = std::min(last, layout.lineCount - 1);
+    if (first > last) {
+        return;
+    }
+    if (layout.byLines && !layout.covers(first, last)) {
+        // A view's worth of lines on each side: scrolling by less than a view lays out nothing.
+        const int margin = last - first + 1;
+        layOutLines(layout, runs, style, std::max(0, first - margin),
+                    std::min(layout.lineCount - 1, last + margin));
+    }
     auto toScreen = [&](float lx, float ly) {
         const glm::vec4 p = localToScreen * glm::vec4(lx, ly, 0.0f, 1.0f);
         return glm::vec2(p);
     };
-    for (const Placed& p : placed_) {
-        const Glyph& g = *p.glyph;
-        if (g.size.x == 0 || g.size.y == 0) {
-            continue;
+    const float windowTop = static_cast<float>(layout.firstLine) * layout.lineHeight;
+    const int from = std::max(first, layout.firstLine);
+    const int to = std::min(last, layout.firstLine + layout.laidOutLines() - 1);
+    for (int k = from; k <= to; ++k) {
+        const auto line = static_cast<size_t>(k - layout.firstLine);
+        const float left = rect.x + (rect.z - layout.lineWidths[line] * unit) * style.align.x;
+        for (size_t i = layout.lineFirst[line]; i < layout.lineFirst[line + 1]; ++i) {
+            const Placed& p = layout.placed[i];
+            const Glyph& g = *p.glyph;
+            if (g.size.x == 0 || g.size.y == 0) {
+                continue;
+            }
+            const float x0 = left + (p.pen.x + static_cast<float>(g.bearing.x)) * unit;
+            const float y1 = top - (windowTop + p.pen.y - static_cast<float>(g.bearing.y)) * unit;
+            const float x1 = x0 + static_cast<float>(g.size.x) * unit;
+            const float y0 = y1 - static_cast<float>(g.size.y) * unit;
+            batch_.quad({toScreen(x0, y0), toScreen(x0, y1), toScreen(x1, y1), toScreen(x1, y0)},
+                        g.uv0, g.uv1, p.color, atlas_.texture(), UiBatch::Mode::Glyph);
         }
-        const float lineWidth = lineWidths_[static_cast<size_t>(p.line)];
-        const float left = rect.x + (rect.z - lineWidth * unit) * style.align.x;
-        const float x0 = left + (p.pen.x + static_cast<float>(g.bearing.x)) * unit;
-        const float y1 = top - (p.pen.y - static_cast<float>(g.bearing.y)) * unit;
-        const float x1 = x0 + static_cast<float>(g.size.x) * unit;
-        const float y0 = y1 - static_cast<float>(g.size.y) * unit;
-        batch_.quad({toScreen(x0, y0), toScreen(x0, y1), toScreen(x1, y1), toScreen(x1, y0)}, g.uv0,
-                    g.uv1, p.color, atlas_.texture(), UiBatch::Mode::Glyph);
+    }
+}
+
+glm::vec2 TextPainter::layoutSteady(const std::vector<GlyphRun>& runs, const TextStyle& style,
+                                    int pixelSize, float maxWidth) {
+    // A full atlas is cleared while glyphs are fetched, which drops the ones fetched before:
+    // lay out once more into the cleared atlas, where the whole text fits.
+    const int generation = atlas_.generation();
+    const glm::vec2 block = layout(runs, style, pixelSize, maxWidth);
+    if (atlas_.generation() == generation) {
+        return block;
+    }
+    return layout(runs, style, pixelSize, maxWidth);
+}
+
+void TextPainter::prepare(TextLayout& layout, const TextLayoutKey& key,
+                          const std::vector<GlyphRun>& runs, const TextStyle& style) {
+    layout.valid = true;
+    layout.key = key;
+    layout.metrics = atlas_.metrics(style.face, key.pixelSize);
+    layout.lineHeight = layout.metrics.lineHeight * style.lineSpacing;
+    layout.byLines = !(style.wrap && !style.ellipsis && key.maxWidth > 0.0f);
+    layout.starts.clear();
+    layout.placed.clear();
+    layout.lineWidths.clear();
+    layout.lineFirst.clear();
+    layout.firstLine = 0;
+    if (layout.byLines) {
+        layout.starts.push_back({0, 0});
+        for (size_t r = 0; r < runs.size(); ++r) {
+            const std::string& t = runs[r].text;
+            for (size_t at = t.find('\n'); at != std::string::npos; at = t.find('\n', at + 1)) {
+                layout.starts.push_back({r, at + 1});
+            }
+        }
+        layout.lineCount = static_cast<int>(layout.starts.size());
+        return;
+    }
+    layoutSteady(runs, style, key.pixelSize, key.maxWidth);
+    layout.key.atlasGeneration = atlas_.generation();
+    keep(layout, 0);
+    layout.lineCount = layout.laidOutLines();
+}
+
+void TextPainter::layOutLines(TextLayout& layout, const std::vector<GlyphRun>& runs,
+                              const TextStyle& style, int first, int last) {
+    const TextLayout::LineStart begin = layout.starts[static_cast<size_t>(first)];
+    // The window ends before the line break that ends its last line, or with the text.
+    TextLayout::LineStart end{runs.size() - 1, runs.back().text.size()};
+    if (static_cast<size_t>(last) + 1 < layout.starts.size()) {
+        end = layout.starts[static_cast<size_t>(last) + 1];
+        --end.offset;
+    }
+    window_.clear();
+    for (size_t r = begin.run; r <= end.run; ++r) {
+        const size_t from = r == begin.run ? begin.offset : 0;
+        const size_t to = r == end.run ? end.offset : runs[r].text.size();
+        if (to > from) {
+            window_.push_back({runs[r].text.substr(from, to - from), runs[r].color, runs[r].bold});
+        }
+    }
+    layoutSteady(window_, style, layout.key.pixelSize, layout.key.maxWidth);
+    layout.key.atlasGeneration = atlas_.generation();
+    keep(layout, first);
+    assert(layout.laidOutLines() == last - first + 1 && "one laid-out line per text line");
+}
+
+void TextPainter::keep(TextLayout& layout, int first) {
+    layout.firstLine = first;
+    layout.placed.swap(placed_);
+    layout.lineWidths.swap(lineWidths_);
+    layout.lineFirst.assign(layout.lineWidths.size() + 1, layout.placed.size());
+    size_t line = 0;
+    layout.lineFirst[0] = 0;
+    for (size_t i = 0; i < layout.placed.size(); ++i) {
+        while (static_cast<size_t>(layout.placed[i].line) > line) {
+            layout.lineFirst[++line] = i;
+        }
+    }
+    while (line + 1 < layout.lineWidths.size()) {
+        layout.lineFirst[++line] = layout.placed.size();
     }
 }
 

@@ -5,9 +5,11 @@
 #pragma once
 
 #include "glyph_atlas.h"
+#include "text_layout.h"
 #include "ui_batch.h"
 
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,14 @@ public:
     /// `pixelsPerUnit` is how many screen pixels one local unit covers.
     void draw(const std::vector<GlyphRun>& runs, const TextStyle& style, const glm::vec4& rect,
               const glm::mat4& localToScreen, float pixelsPerUnit);
+    /// As draw(), keeping the layout in `layout` for the next frame: it is redone only when
+    /// `runsVersion` (a new number whenever the runs change), the font, the pixel size, the
+    /// width or the line style change. Only the lines that reach into `visible` (screen pixels
+    /// x, y, w, h; none: everything) are drawn, and a text whose lines never wrap lays out only
+    /// those and a margin around them.
+    void draw(TextLayout& layout, std::uint64_t runsVersion, const std::vector<GlyphRun>& runs,
+              const TextStyle& style, const glm::vec4& rect, const glm::mat4& localToScreen,
+              float pixelsPerUnit, const std::optional<glm::vec4>& visible);
     /// Where a caret before character `index` stands, as drawn by draw() with the
     /// same arguments: x, bottom and top in local units.
     glm::vec3 caret(const std::vector<GlyphRun>& runs, const TextStyle& style,
@@ -58,13 +68,7 @@ public:
                   float pixelsPerUnit);
 
 private:
-    struct Placed {
-        glm::vec2 pen; ///< baseline origin in pixels from the block's top left, y down
-        const Glyph* glyph;
-        glm::vec4 color;
-        int line;
-        size_t code; ///< index of its character in the runs' text
-    };
+    using Placed = PlacedGlyph;
     /// Lays the runs out at `pixelSize` with lines at most `maxWidth` pixels wide;
     /// returns the block's size in pixels.
     glm::vec2 layout(const std::vector<GlyphRun>& runs, const TextStyle& style, int pixelSize,
@@ -72,6 +76,18 @@ private:
     /// Cuts every laid-out line wider than `maxWidth` pixels and closes it with "…".
     void clipLines(const std::vector<GlyphRun>& runs, const TextStyle& style, int pixelSize,
                    float maxWidth);
+    /// Makes `layout` fit `key`: indexes the lines of a text that never wraps, or lays out a
+    /// wrapping one whole.
+    void prepare(TextLayout& layout, const TextLayoutKey& key, const std::vector<GlyphRun>& runs,
+                 const TextStyle& style);
+    /// Lays out lines first … last of a text that never wraps into `layout`.
+    void layOutLines(TextLayout& layout, const std::vector<GlyphRun>& runs, const TextStyle& style,
+                     int first, int last);
+    /// layout(), done again when the atlas was cleared on the way (its glyphs went with it).
+    glm::vec2 layoutSteady(const std::vector<GlyphRun>& runs, const TextStyle& style, int pixelSize,
+                           float maxWidth);
+    /// Keeps the layout just made (placed_, lineWidths_) in `layout` from line `first` on.
+    void keep(TextLayout& layout, int first);
 
     GlyphAtlas& atlas_;
     UiBatch& batch_;
@@ -80,6 +96,8 @@ private:
     std::vector<float> lineWidths_;
     std::vector<char32_t> codes_;
     std::vector<size_t> codeRun_;
+    std::vector<GlyphRun> window_; ///< the runs of the lines being laid out
+    TextLayout uncached_;          ///< the layout of draws that keep none
 };
 
 /// Decodes UTF-8; a malformed byte becomes U+FFFD.

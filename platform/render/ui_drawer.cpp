@@ -65,15 +65,32 @@ bool underEdgeOn(const engine::Transform& element) {
     return false;
 }
 
+/// Whether the rectangle, placed by `world`, reaches into `area` (screen pixels). An image draws
+/// inside its rectangle; a text may run beyond it and is clipped line by line instead.
+bool overlaps(const glm::mat4& world, const glm::vec4& r, const engine::UiRect& area) {
+    const glm::vec2 corners[] = {toScreen(world, r.x, r.y), toScreen(world, r.x, r.y + r.w),
+                                 toScreen(world, r.x + r.z, r.y + r.w),
+                                 toScreen(world, r.x + r.z, r.y)};
+    glm::vec2 lo = corners[0];
+    glm::vec2 hi = corners[0];
+    for (const glm::vec2& c : corners) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    const glm::vec2 areaMax = area.max();
+    return hi.x >= area.min.x && hi.y >= area.min.y && lo.x <= areaMax.x && lo.y <= areaMax.y;
+}
+
 } // namespace
 
 UiDrawer::UiDrawer(engine::App& app, UiBatch& batch, TextPainter& text, GlyphAtlas& glyphs,
                    TextureCache& textures)
     : app_(app), batch_(batch), text_(text), glyphs_(glyphs), textures_(textures) {}
 
-void UiDrawer::draw(const glm::ivec2& /*size*/) {
+void UiDrawer::draw(const glm::ivec2& size) {
     engine::UiSystem& ui = app_.ui();
     const std::vector<engine::UiDrawItem> items = ui.drawList();
+    const engine::UiRect screen{{0.0f, 0.0f}, glm::vec2(size)};
     for (const engine::UiDrawItem& item : items) {
         if (item.graphic == nullptr || item.rect == nullptr ||
             underEdgeOn(item.rect->transform())) {
@@ -85,13 +102,17 @@ void UiDrawer::draw(const glm::ivec2& /*size*/) {
         } else {
             batch_.clearClip();
         }
+        // What can show of it: the screen, or the part of its scroll view's viewport on it.
+        const engine::UiRect shown = item.clip ? item.clip->intersect(screen) : screen;
         const glm::vec4 rect = rectOf(item.rect->rect());
         const glm::mat4 world = item.rect->transform().localToWorldMatrix();
         engine::Component& component = item.graphic->graphicComponent();
         if (auto* image = dynamic_cast<engine::Image*>(&component)) {
-            drawImage(*image, rect, world);
+            if (overlaps(world, rect, shown)) {
+                drawImage(*image, rect, world);
+            }
         } else if (auto* text = dynamic_cast<engine::Text*>(&component)) {
-            drawText(*text, rect, world);
+            drawText(*text, rect, world, rectOf(shown));
         }
     }
     batch_.clearClip();
@@ -217,20 +238,22 @@ int UiDrawer::faceOf(engine::Text& text) {
     return glyphs_.fallbackFace();
 }
 
-const std::vector<GlyphRun>& UiDrawer::runsOf(engine::Text& text) {
+UiDrawer::TextCache& UiDrawer::cacheOf(engine::Text& text) {
     const glm::vec4 color = text.drawColor();
     TextCache& cache = textCache_[&text];
-    if (cache.source != text.text || cache.color != color || cache.runs.empty()) {
+    if (cache.version == TextLayout::kUnversioned || cache.source != text.text ||
+        cache.color != color) {
         cache.source = text.text;
         cache.color = color;
         cache.runs.clear();
-        for (const engine::TextRun& run : text.runs()) {
+        for (engine::TextRun& run : text.runs()) {
             glm::vec4 c = run.color.value_or(color);
             c.a *= text.tint.a;
-            cache.runs.push_back({run.text, c, run.bold});
+            cache.runs.push_back({std::move(run.text), c, run.bold});
         }
+        cache.version = ++lastVersion_;
     }
-    return cache.runs;
+    return cache;
 }
 
 TextStyle UiDrawer::styleOf(engine::Text& text) {
@@ -245,13 +268,16 @@ TextStyle UiDrawer::styleOf(engine::Text& text) {
     return style;
 }
 
-void UiDrawer::drawText(engine::Text& text, const glm::vec4& rect, const glm::mat4& world) {
+void UiDrawer::drawText(engine::Text& text, const glm::vec4& rect, const glm::mat4& world,
+                        const glm::vec4& visible) {
     if (text.text.empty()) {
         return;
     }
     // Pixels per local unit along the element's own x axis: rotation leaves its length alone.
     const float pixelsPerUnit = glm::length(glm::vec3(world[0]));
-    text_.draw(runsOf(text), styleOf(text), rect, world, pixelsPerUnit);
+    TextCache& cache = cacheOf(text);
+    text_.draw(cache.layout, cache.version, cache.runs, styleOf(text), rect, world, pixelsPerUnit,
+               visible);
 }
 
 // --- The caret and open lists -----------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "text_painter.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 #include <unordered_map>
@@ -36,19 +37,24 @@ public:
     void draw(const glm::ivec2& size);
 
 private:
+    /// A text's runs and layout, kept while its source and colour stay the same.
     struct TextCache {
         std::string source;
         glm::vec4 color{0.0f};
         std::vector<GlyphRun> runs;
+        std::uint64_t version = TextLayout::kUnversioned; ///< new with every change of the runs
+        TextLayout layout;
     };
 
     void drawImage(engine::Image& image, const glm::vec4& rect, const glm::mat4& world);
-    void drawText(engine::Text& text, const glm::vec4& rect, const glm::mat4& world);
+    void drawText(engine::Text& text, const glm::vec4& rect, const glm::mat4& world,
+                  const glm::vec4& visible);
     void drawCaret(engine::InputField& field);
     void drawList(engine::Dropdown& dropdown);
     void quad(const glm::mat4& world, const glm::vec4& rect, const glm::vec2& uv0,
               const glm::vec2& uv1, const glm::vec4& color, unsigned texture);
-    const std::vector<GlyphRun>& runsOf(engine::Text& text);
+    TextCache& cacheOf(engine::Text& text);
+    const std::vector<GlyphRun>& runsOf(engine::Text& text) { return cacheOf(text).runs; }
     TextStyle styleOf(engine::Text& text);
     int faceOf(engine::Text& text);
 
@@ -59,6 +65,7 @@ private:
     TextureCache& textures_;
     std::unordered_map<const engine::Text*, TextCache> textCache_;
     std::vector<GlyphRun> scratch_;
+    std::uint64_t lastVersion_ = TextLayout::kUnversioned;
 };
 
 } // namespace render

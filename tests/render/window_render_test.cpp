@@ -6,7 +6,8 @@
 //           tiles; scroll view, drop-down list and caret; image fills and aspect;
 //           a render-texture camera; banner and notices; window events; glow by
 //           quality level; the saved-game preview rectangle; lines wrapped at a space;
-//           lines cut with an ellipsis
+//           lines cut with an ellipsis; long scrolled texts laid out and drawn where
+//           they show
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/rgb24_levels.h"
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 // ---------------------------------------------------------------------------------------
@@ -576,6 +578,129 @@ TEST_F(WindowRender, AnEllipsisCutsEachTooLongLineAndNeverWraps) {
     EXPECT_LE(painter.measure({{"HELP HELP"}}, plain, static_cast<int>(size), 0.0f).x,
               wide / 2.0f + 0.5f);
     EXPECT_EQ(painter.fitSize({{"HELP HELP"}}, fitted, {wide / 8.0f, 100.0f}, 1.0f), 10.0f);
+}
+
+/// "ROW 1\nROW 2\n…": every line differs from its neighbours, so a line drawn one place off shows.
+std::string numberedRows(const char* word, int count, const char* after = "") {
+    std::string out;
+    for (int i = 1; i <= count; ++i) {
+        out += word + std::to_string(i) + after + (i < count ? "\n" : "");
+    }
+    return out;
+}
+
+int differing(const std::vector<glm::vec3>& a, const std::vector<glm::vec3>& b) {
+    if (a.size() != b.size()) {
+        return -1;
+    }
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        n += a[i] != b[i] ? 1 : 0;
+    }
+    return n;
+}
+
+TEST_F(WindowRender, ALongTextInAScrollViewShowsTheRowsAWholeLayoutWouldAtEveryPlace) {
+    using render_fixture::addElement;
+    engine::GameObject& canvas = render_fixture::buildCanvas(*app, {kWidth, kHeight});
+    addImage(*app, canvas, "backdrop", {0.1f, 0.1f, 0.1f, 1}, {320, 240}, {640, 480});
+    engine::GameObject& scroll = addElement(*app, canvas, "scroll", {320, 240}, {300, 200});
+    auto& view = scroll.addComponent<engine::ScrollRect>();
+    view.horizontal = false;
+    view.contentPath = "rows";
+    constexpr int kRows = 3000;
+    engine::GameObject& rows = addText(*app, scroll, "rows", "", {0, 0}, {300, kRows * 30.0f}, 20);
+    auto* rowsRect = rows.getComponent<engine::RectTransform>();
+    rowsRect->anchorMin = rowsRect->anchorMax = glm::vec2(0.5f, 1.0f);
+    rowsRect->pivot = {0.5f, 1.0f};
+    rowsRect->anchoredPosition = {0.0f, 0.0f};
+    auto* text = rows.getComponent<engine::Text>();
+    text->color = {1, 1, 1, 1};
+    text->alignment = engine::TextAnchor::UpperLeft;
+    // Marks that open on one line and close on another keep their colour across the window.
+    text->text = numberedRows("ROW <color=yellow>", kRows, "</color>");
+    text->text.insert(0, "<color=green>");
+    text->text += "</color>";
+
+    auto viewport = [&](const Pixels& px) {
+        std::vector<glm::vec3> inside;
+        for (int y = 145; y < 335; ++y) {
+            for (int x = 175; x < 465; ++x) {
+                inside.push_back(px.at(x, y));
+            }
+        }
+        return inside;
+    };
+    // The same rows laid out whole (wrapping on, and nothing long enough to wrap) and a window
+    // at a time (cut with an ellipsis) must give the same pixels wherever the list stands.
+    auto shown = [&](engine::TextOverflow overflow) {
+        text->overflow = overflow;
+        frame();
+        return viewport(frame());
+    };
+    for (const float at : {1.0f, 0.62f, 0.5f, 0.3f}) {
+        SCOPED_TRACE(at);
+        view.setNormalizedPosition({0.0f, at});
+        const std::vector<glm::vec3> windowed = shown(engine::TextOverflow::Ellipsis);
+        const std::vector<glm::vec3> whole = shown(engine::TextOverflow::Wrap);
+        EXPECT_GT(std::count_if(windowed.begin(), windowed.end(), yellowish), 200)
+            << "rows show in the viewport";
+        EXPECT_EQ(differing(windowed, whole), 0);
+    }
+    // A new text at the same place is laid out anew.
+    view.setNormalizedPosition({0.0f, 0.5f});
+    const std::vector<glm::vec3> before = shown(engine::TextOverflow::Ellipsis);
+    text->text = numberedRows("ITEM ", kRows);
+    const std::vector<glm::vec3> after = shown(engine::TextOverflow::Ellipsis);
+    EXPECT_GT(differing(after, before), 100);
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), yellowish), 0);
+    EXPECT_EQ(differing(after, shown(engine::TextOverflow::Wrap)), 0);
+    backend->screenshot(std::string(LEXIDICE_RENDER_OUTPUT) + "/long_list.png");
+}
+
+TEST_F(WindowRender, ALongTextLaysOutAndDrawsOnlyTheLinesInViewAndKeepsItsLayout) {
+    render::Renderer& renderer = backend->renderer();
+    render::TextStyle style;
+    style.face = renderer.glyphs().fallbackFace();
+    ASSERT_GE(style.face, 0);
+    style.fontSize = 20.0f;
+    style.ellipsis = true;
+    constexpr int kRows = 20000;
+    const std::vector<render::GlyphRun> runs{{numberedRows("ROW ", kRows)}};
+    // A column as tall as its rows, its top at the screen's top; the screen shows its first rows.
+    const glm::vec4 rect{0.0f, kHeight - kRows * 30.0f, 300.0f, kRows * 30.0f};
+    const glm::vec4 screen{0.0f, 0.0f, kWidth, kHeight};
+    render::TextLayout layout;
+    auto draw = [&](std::uint64_t version, const glm::mat4& place) {
+        renderer.ui().begin(kWidth, kHeight);
+        renderer.text().draw(layout, version, runs, style, rect, place, 1.0f, screen);
+        return renderer.ui().quadCount();
+    };
+    const size_t firstRows = draw(1, glm::mat4(1.0f));
+    EXPECT_EQ(layout.lineCount, kRows);
+    const int linesInView = kHeight / static_cast<int>(layout.lineHeight) + 1;
+    EXPECT_GT(firstRows, static_cast<size_t>(linesInView) * 4) << "every row in view is drawn";
+    EXPECT_LT(firstRows, static_cast<size_t>(linesInView + 4) * 10) << "and nothing more";
+    EXPECT_LE(layout.laidOutLines(), 3 * (linesInView + 4)) << "a view's margin, not the text";
+    // Scrolling by less than a view draws as much and lays out nothing new.
+    const int firstLaidOut = layout.firstLine;
+    const glm::mat4 scrolled =
+        glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, layout.lineHeight * 3.0f, 0.0f));
+    EXPECT_NEAR(static_cast<double>(draw(1, scrolled)), static_cast<double>(firstRows), 40.0);
+    EXPECT_EQ(layout.firstLine, firstLaidOut);
+    // Far down the list, a window there.
+    const glm::mat4 far =
+        glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, layout.lineHeight * 10000.0f, 0.0f));
+    EXPECT_GT(draw(1, far), static_cast<size_t>(linesInView) * 4);
+    EXPECT_GT(layout.firstLine, 9900);
+    EXPECT_LT(layout.firstLine, 10000);
+    // Off the screen altogether: nothing drawn.
+    const glm::mat4 gone = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -kHeight * 2.0f, 0.0f));
+    EXPECT_EQ(draw(1, gone), 0u);
+    // A wrapping text is laid out whole, once, and still drawn only where it shows.
+    style.ellipsis = false;
+    EXPECT_LT(draw(2, glm::mat4(1.0f)), static_cast<size_t>(linesInView + 4) * 10);
+    EXPECT_EQ(layout.laidOutLines(), kRows);
 }
 
 } // namespace
