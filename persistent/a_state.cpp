@@ -13,6 +13,7 @@
 #include "persistent/android_caller.h"
 #include "persistent/pending_records.h"
 #include "persistent/record_lines.h"
+#include "persistent/word_sets.h"
 #include "plugin/cursor.h"
 
 #include <exception>
@@ -290,6 +291,7 @@ RecordsListing AState::loadStats(const RecordsFilter& filter) {
                 out.rule += ruleLine(c->getInt(15));
                 out.time += timeLine(c->getInt(6), c->getInt(10));
                 out.pos += positionLine(c->getInt(8), c->getInt(9));
+                out.wset += wordSetLabel(c->getInt(13)) + "\n";
             }
         } catch (const std::exception& e) {
             app_.log().error(std::string("Records: rows: ") + e.what());
@@ -312,7 +314,8 @@ void AState::showListing(const RecordsListing& l) {
     }
     const std::pair<const char*, const std::string*> texts[] = {
         {"content", &l.content}, {"score", &l.score}, {"name", &l.name}, {"size", &l.size},
-        {"time", &l.time},       {"error", &l.error}, {"rule", &l.rule}, {"pos", &l.pos}};
+        {"time", &l.time},       {"error", &l.error}, {"rule", &l.rule}, {"pos", &l.pos},
+        {"wset", &l.wset}};
     for (const auto& [name, value] : texts) {
         engine::GameObject* o = world.findIncludingInactive(name);
         if (auto* t = o == nullptr ? nullptr : o->getComponent<engine::Text>()) {

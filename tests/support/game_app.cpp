@@ -14,11 +14,12 @@ namespace testing_support {
 
 namespace {
 
-/// A folder of links to everything in `generated` but the dictionary.
+/// A folder of links to everything in `generated` but the dictionaries.
 void linkAllButTheDictionary(const std::filesystem::path& generated,
                              const std::filesystem::path& copy) {
     for (const auto& entry : std::filesystem::directory_iterator(generated)) {
-        if (entry.path().filename() != "mwnn.bytes") {
+        const std::string name = entry.path().filename().string();
+        if (!(name.starts_with("mwnn") && name.ends_with(".bytes"))) {
             std::filesystem::create_symlink(entry.path(), copy / entry.path().filename());
         }
     }
