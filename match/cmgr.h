@@ -141,6 +141,9 @@ public:
     void ca_placer(engine::GameObject& g, int sz);
     void facelet(int x, int y, int face, char16_t let);
     engine::Task Fillfield();
+    /// Lays the words of a new field on the empty `gs.sym` from the open dictionary, face by
+    /// face to the density; `laid` stays false when the generator stopped on a failure.
+    engine::Task layWords(bool& laid);
     bool RandomFilling();
 
     // --- judging and scoring (cmgr_judge.cpp) ---

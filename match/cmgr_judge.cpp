@@ -1,10 +1,10 @@
 // Judging a traced word against the laid words and the dictionary, scoring it, and hints.
 #include "engine/app.h"
 #include "engine/game_object.h"
+#include "engine/prefs.h"
 #include "engine/services.h"
 #include "match/cmgr.h"
 #include "match/field_rules.h"
-#include "engine/prefs.h"
 #include "persistent/android_caller.h"
 #include "persistent/settings.h"
 #include "plugin/cursor.h"

@@ -14,10 +14,10 @@
 #include "match/dictionary_install.h"
 #include "match/field_size.h"
 #include "match/match_options.h"
-#include "persistent/word_sets.h"
 #include "persistent/android_caller.h"
-#include "plugin/cursor.h"
 #include "persistent/settings.h"
+#include "persistent/word_sets.h"
+#include "plugin/cursor.h"
 
 #include <chrono>
 #include <filesystem>
@@ -380,8 +380,8 @@ void Cmgr::closeDictionary() {
         // Each acknowledgement is filed under its dictionary's path, the key the next match's
         // open answer comes under: wait for it here so that it never stands in for that
         // answer.
-        for (auto [db, path] : {std::pair{&memdb, &run.dictPath},
-                                std::pair{&run.extraDb, &run.extraDbPath}}) {
+        for (auto [db, path] :
+             {std::pair{&memdb, &run.dictPath}, std::pair{&run.extraDb, &run.extraDbPath}}) {
             if (*db) {
                 ac->waiticks().erase(*path);
                 ac->closedb(*db);

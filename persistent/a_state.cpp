@@ -313,9 +313,9 @@ void AState::showListing(const RecordsListing& l) {
         }
     }
     const std::pair<const char*, const std::string*> texts[] = {
-        {"content", &l.content}, {"score", &l.score}, {"name", &l.name}, {"size", &l.size},
-        {"time", &l.time},       {"error", &l.error}, {"rule", &l.rule}, {"pos", &l.pos},
-        {"wset", &l.wset}};
+        {"content", &l.content}, {"score", &l.score}, {"name", &l.name},
+        {"size", &l.size},       {"time", &l.time},   {"error", &l.error},
+        {"rule", &l.rule},       {"pos", &l.pos},     {"wset", &l.wset}};
     for (const auto& [name, value] : texts) {
         engine::GameObject* o = world.findIncludingInactive(name);
         if (auto* t = o == nullptr ? nullptr : o->getComponent<engine::Text>()) {

@@ -4,8 +4,8 @@
 #include "engine/game_object.h"
 #include "match/field_size.h"
 #include "match/state_limits.h"
-#include "persistent/word_sets.h"
 #include "persistent/settings_object.h"
+#include "persistent/word_sets.h"
 #include "setup/setup_rules.h"
 #include "setup/sp_loader.h"
 

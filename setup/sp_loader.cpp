@@ -12,9 +12,9 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "match/field_size.h"
-#include "persistent/word_sets.h"
 #include "persistent/settings.h"
 #include "persistent/settings_object.h"
+#include "persistent/word_sets.h"
 #include "setup/quick_match.h"
 #include "setup/setup_rules.h"
 

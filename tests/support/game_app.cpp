@@ -14,12 +14,11 @@ namespace testing_support {
 
 namespace {
 
-/// A folder of links to everything in `generated` but the dictionaries.
+/// A folder of links to everything in `generated` but the dictionary.
 void linkAllButTheDictionary(const std::filesystem::path& generated,
                              const std::filesystem::path& copy) {
     for (const auto& entry : std::filesystem::directory_iterator(generated)) {
-        const std::string name = entry.path().filename().string();
-        if (!(name.starts_with("mwnn") && name.ends_with(".bytes"))) {
+        if (entry.path().filename() != "mwnn.bytes") {
             std::filesystem::create_symlink(entry.path(), copy / entry.path().filename());
         }
     }

@@ -75,8 +75,8 @@ std::set<std::string> readBlocklist(const std::filesystem::path& path) {
             continue;
         }
         if (!isPlainWord(line)) {
-            throw std::runtime_error(fmt::format("{}:{}: not a lower-case word of 3 letters or more",
-                                                 path.string(), number));
+            throw std::runtime_error(fmt::format(
+                "{}:{}: not a lower-case word of 3 letters or more", path.string(), number));
         }
         blocked.insert(upper(std::move(line)));
     }
