@@ -16,6 +16,8 @@
 #include <glm/vec4.hpp>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -87,6 +89,14 @@ struct MatchRun {
     double loadedAt = -1.0;
     /// The path the dictionary was opened with: the key of its open and close answers.
     std::string dictPath;
+    /// The word set the field is laid from (word_sets.h), written into the record.
+    std::int32_t wordset = 0;
+    /// The extra-word dictionary the judge asks; null until it is open.
+    lexidice::plugin::DbHandle extraDb;
+    std::string extraDbPath;
+    /// Words the extra-word dictionary marks as blocked: extra words only where the settings
+    /// allow all words.
+    std::unordered_set<std::string> blocked;
     /// The saved game this match was resumed from; empty for a new match.
     std::string resumedFrom;
     /// The file the last save wrote; empty before.
@@ -120,17 +130,20 @@ public:
 
     // --- start-up and loading (cmgr_startup.cpp) ---
     engine::Task wait_until_loaded();
-    /// Installs the dictionary resource as mwnn.dat (when that copy is missing or differs) and
-    /// opens it with the key, for reading; where the data folder cannot take the copy, opens
-    /// the resource itself and says so once per run.
+    /// Installs and opens the chosen word set's dictionary (`memdb`, which the field is laid
+    /// from) and the extra-word dictionary (`run.extraDb`, which judges traced words), and
+    /// reads the blocked words; `memdb` is set last, once both are ready.
     engine::Task LoadWordSet();
-    /// Closes the dictionary and clears the answers. The copy stays for the next match.
+    /// Closes both dictionaries and clears the answers. The copies stay for the next match.
     void closeDictionary();
 
     // --- field generation (cmgr_fieldgen.cpp) ---
     void ca_placer(engine::GameObject& g, int sz);
     void facelet(int x, int y, int face, char16_t let);
     engine::Task Fillfield();
+    /// Lays the words of a new field on the empty `gs.sym` from the open dictionary, face by
+    /// face to the density; `laid` stays false when the generator stopped on a failure.
+    engine::Task layWords(bool& laid);
     bool RandomFilling();
 
     // --- judging and scoring (cmgr_judge.cpp) ---
@@ -251,6 +264,14 @@ private:
     void pulseLoadBadge();
     void animateHint();
     engine::Task awaitAnswer(std::string key, double pollSeconds, bool& answered);
+    /// Installs the resource `stem` as `copyName` (when that copy is missing or differs) and
+    /// opens it with the key, for reading; where the data folder cannot take the copy, opens
+    /// the resource itself and says so once per run. `out` stays null on a failure, shown.
+    engine::Task openDictionary(std::string_view stem, std::string_view copyName,
+                                lexidice::plugin::DbHandle& out, std::string& path);
+    engine::Task readBlockedWords();
+    /// The player's setting: blocked words count as extra words.
+    bool allowsAllWords();
     void showDictionaryError(const std::string& why);
     engine::Task searchLine(SearchOutcome& outcome);
     bool layWord(const std::string& candidate);

@@ -82,6 +82,28 @@ engine::Task Cmgr::Fillfield() {
         }
         co_await engine::Seconds{0.5};
     }
+    bool laid = false;
+    co_await layWords(laid);
+    if (!laid) {
+        co_return;
+    }
+    RandomFilling();
+    co_await engine::NextFrame{};
+    // The multiplayer host records the dice's turns here and reports itself loaded; that
+    // comes with the networked match player.
+    getStat();
+    loaded = true;
+    isPlay = true;
+    run.loadedAt = app().clock().time();
+    app().log().info("Field ready: " + std::to_string(gs.lst.size()) + " words, " +
+                     std::to_string(run.gen.searches) + " searches, seed " +
+                     std::to_string(run.seed));
+    startTask(gtime(0));
+    gs.md5 = checksum(gs.lst);
+}
+
+engine::Task Cmgr::layWords(bool& laid) {
+    laid = false;
     run.gen = FieldGenRun{};
     gs.isHintable = true;
     if (const auto* sp = loader != nullptr ? loader->getComponent<MatchOptions>() : nullptr) {
@@ -134,19 +156,7 @@ engine::Task Cmgr::Fillfield() {
         }
         finishLine();
     }
-    RandomFilling();
-    co_await engine::NextFrame{};
-    // The multiplayer host records the dice's turns here and reports itself loaded; that
-    // comes with the networked match player.
-    getStat();
-    loaded = true;
-    isPlay = true;
-    run.loadedAt = app().clock().time();
-    app().log().info("Field ready: " + std::to_string(gs.lst.size()) + " words, " +
-                     std::to_string(run.gen.searches) + " searches, seed " +
-                     std::to_string(run.seed));
-    startTask(gtime(0));
-    gs.md5 = checksum(gs.lst);
+    laid = true;
 }
 
 engine::Task Cmgr::searchLine(SearchOutcome& outcome) {

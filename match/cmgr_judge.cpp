@@ -1,10 +1,12 @@
 // Judging a traced word against the laid words and the dictionary, scoring it, and hints.
 #include "engine/app.h"
 #include "engine/game_object.h"
+#include "engine/prefs.h"
 #include "engine/services.h"
 #include "match/cmgr.h"
 #include "match/field_rules.h"
 #include "persistent/android_caller.h"
+#include "persistent/settings.h"
 #include "plugin/cursor.h"
 
 #include <algorithm>
@@ -93,7 +95,7 @@ engine::Task Cmgr::wordConfirm(std::string w, std::string user, std::vector<std:
         verdict = open ? u'1' : u'F';
         co_return;
     }
-    if (!memdb || ac == nullptr) {
+    if (!run.extraDb || ac == nullptr) {
         app().log().warning("Cannot judge '" + w + "': the dictionary is not open");
         co_return;
     }
@@ -101,7 +103,8 @@ engine::Task Cmgr::wordConfirm(std::string w, std::string user, std::vector<std:
         app().log().warning("Cannot judge '" + w + "': not a traced word");
         co_return;
     }
-    const std::string key = ac->rawquery(memdb, "SELECT word from WORDS where word like ?", {w});
+    const std::string key =
+        ac->rawquery(run.extraDb, "SELECT word from WORDS where word like ?", {w});
     bool answered = false;
     // The answer comes from the plugin's thread; reading it a frame later at the earliest
     // keeps the verdict's timing the same however fast the dictionary is.
@@ -120,7 +123,11 @@ engine::Task Cmgr::wordConfirm(std::string w, std::string user, std::vector<std:
         app().services().showNotice("The dictionary did not answer; try the word again.", 2.5);
         co_return;
     }
-    if ((*cursor)->isAfterLast()) {
+    const bool blocked = run.blocked.contains(w) && !allowsAllWords();
+    if (blocked) {
+        app().log().warning("Selected word '" + w + "' is blocked");
+    }
+    if (blocked || (*cursor)->isAfterLast()) {
         app().log().warning("Selected word '" + w + "' not found");
         if (local) {
             playSound(false, "02_loose", false);
@@ -154,6 +161,10 @@ engine::Task Cmgr::wordConfirm(std::string w, std::string user, std::vector<std:
     }
     mcr->LightItUp();
     verdict = u'2';
+}
+
+bool Cmgr::allowsAllWords() {
+    return app().prefs().getInt(kAllowAllWordsKey, 0) == 1;
 }
 
 std::int32_t Cmgr::changeScore(const std::string& rule, char16_t result, const std::string& wd) {

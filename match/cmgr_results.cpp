@@ -83,6 +83,7 @@ engine::Task Cmgr::addAchievements(int endStatus) {
         r.timelim = wholeForRecord(gs.t_lim);
         r.count_of_players = players;
         r.position = position;
+        r.wordset = run.wordset;
         r.count_of_hints = gs.hintcnt;
         r.directions = gs.dir;
         r.end_state = endStatus;

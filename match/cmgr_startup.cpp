@@ -16,17 +16,17 @@
 #include "match/match_options.h"
 #include "persistent/android_caller.h"
 #include "persistent/settings.h"
+#include "persistent/word_sets.h"
+#include "plugin/cursor.h"
 
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace lexidice {
 
 namespace {
-
-constexpr const char* kDictStem = "mwnn";
-constexpr const char* kDictFile = "mwnn.dat";
 
 /// Runs one start-up step; a failure is logged and the start-up goes on.
 template <typename F> void step(engine::App& app, const std::string& failure, F f) {
@@ -128,6 +128,7 @@ void Cmgr::startSinglePlayer() {
     gs.errlim = sp->e_lim_val;
     gs.sz = sp->fieldsz;
     setText("ec", sp->e_lim_val < 1 ? "0" : "0 / " + std::to_string(sp->e_lim_val));
+    run.wordset = sp->wordset;
     run.seed = sp->seed.value_or(MatchRng::drawSeed());
     run.rng.seed(run.seed);
     app().log().info("Match seed " + std::to_string(run.seed));
@@ -264,11 +265,49 @@ engine::Task Cmgr::LoadWordSet() {
     ac->waiticks().clear();
     a.log().info("Check availability of our resources!" + std::string(60, '_'));
     memdb = nullptr;
-    a.log().info("RESOURCES: " + (a.dataDir() / kDictFile).string());
-    const auto install = installDictionary(a, kDictStem, kDictFile);
+    run.extraDb = nullptr;
+    const WordSet* set = wordSet(run.wordset);
+    if (set == nullptr) {
+        a.log().error("Word set " + std::to_string(run.wordset) + " is unknown; laying from " +
+                      "the Standard set");
+        run.wordset = 0;
+        set = wordSet(0);
+    }
+    lexidice::plugin::DbHandle laying;
+    co_await openDictionary(set->stem, set->copyName, laying, run.dictPath);
+    if (!laying) {
+        co_return;
+    }
+    // The extra words are judged against every set's words, so a word a smaller set left
+    // out is never an error; the blocked ones come with it, for the judge to tell apart.
+    lexidice::plugin::DbHandle extra;
+    co_await openDictionary(kExtraWordsStem, kExtraWordsCopy, extra, run.extraDbPath);
+    run.extraDb = extra;
+    if (extra) {
+        co_await readBlockedWords();
+    }
+    if (run.dictFailed) {
+        // The field waits for `memdb` until the generator sees the failure; nothing is
+        // left open behind it.
+        memdb = laying;
+        closeDictionary();
+        co_return;
+    }
+    ac->waiticks().clear();
+    ac->setSeed(laying, run.seed);
+    memdb = laying;
+}
+
+engine::Task Cmgr::openDictionary(std::string_view stem, std::string_view copyName,
+                                  lexidice::plugin::DbHandle& out, std::string& path) {
+    engine::App& a = app();
+    out = nullptr;
+    a.log().info("RESOURCES: " + (a.dataDir() / copyName).string());
+    const auto install = installDictionary(a, stem, copyName);
     if (!install) {
         setText("load_bar_text", "null");
         a.log().info("MWNN COPYing");
+        a.log().error("Dictionary: no resource " + std::string(stem));
         run.dictFailed = true;
         co_return;
     }
@@ -288,7 +327,7 @@ engine::Task Cmgr::LoadWordSet() {
     }
     a.log().info("OPENING" + std::string(52, '_'));
     // Only read: the copy may be shared with another running game, the resource is the game's.
-    run.dictPath = file.string();
+    path = file.string();
     ac->opendb(file.string(), std::vector<std::uint8_t>(b.begin(), b.end()),
                lexidice::plugin::OpenMode::ReadOnly);
     bool answered = false;
@@ -307,24 +346,52 @@ engine::Task Cmgr::LoadWordSet() {
         showDictionaryError(answer.error.value_or("it could not be opened"));
         co_return;
     }
-    ac->waiticks().clear();
-    ac->setSeed(*db, run.seed);
-    memdb = *db;
+    // The open's answer is consumed: the next open under another path must not find it.
+    ac->waiticks().erase(file.string());
+    out = *db;
+}
+
+engine::Task Cmgr::readBlockedWords() {
+    run.blocked.clear();
+    const std::string key = ac->rawquery(run.extraDb, "SELECT word FROM BLOCKED");
+    bool answered = false;
+    co_await awaitAnswer(key, 0, answered);
+    const std::optional<PluginAnswer> answer = answered ? ac->waiticks().get(key) : std::nullopt;
+    const auto* cursor =
+        answer ? std::get_if<lexidice::plugin::CursorHandle>(&answer->handle) : nullptr;
+    if (!answer || answer->failed() || cursor == nullptr || !*cursor) {
+        showDictionaryError("the blocked words cannot be read: " +
+                            (answer && answer->error ? *answer->error : "no answer"));
+        co_return;
+    }
+    try {
+        for (; !(*cursor)->isAfterLast(); (*cursor)->moveToNext()) {
+            run.blocked.insert((*cursor)->getString(0));
+        }
+    } catch (const std::exception& e) {
+        app().log().warning(std::string("Reading the blocked words: ") + e.what());
+    }
+    ac->closecursor(*cursor);
+    app().log().info(std::to_string(run.blocked.size()) + " blocked words");
 }
 
 void Cmgr::closeDictionary() {
     if (ac != nullptr) {
-        if (memdb) {
-            // The acknowledgement is filed under the dictionary's path, the key the next
-            // match's open answer comes under: wait for it here so that it never stands in for
-            // that answer.
-            ac->waiticks().erase(run.dictPath);
-            ac->closedb(memdb);
-            (void)ac->waitBlocking(run.dictPath, std::chrono::seconds(5));
+        // Each acknowledgement is filed under its dictionary's path, the key the next match's
+        // open answer comes under: wait for it here so that it never stands in for that
+        // answer.
+        for (auto [db, path] :
+             {std::pair{&memdb, &run.dictPath}, std::pair{&run.extraDb, &run.extraDbPath}}) {
+            if (*db) {
+                ac->waiticks().erase(*path);
+                ac->closedb(*db);
+                (void)ac->waitBlocking(*path, std::chrono::seconds(5));
+            }
         }
         ac->waiticks().clear();
     }
     memdb = nullptr;
+    run.extraDb = nullptr;
 }
 
 } // namespace lexidice

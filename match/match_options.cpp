@@ -16,6 +16,7 @@ void MatchOptions::copyOptionsFrom(const MatchOptions& o) {
     density = o.density;
     e_lim_val = o.e_lim_val;
     t_lim_val = o.t_lim_val;
+    wordset = o.wordset;
     seed = o.seed;
 }
 
@@ -34,6 +35,8 @@ bool MatchOptions::loadOption(const std::string& key, const nlohmann::json& valu
         e_lim_val = value.get<int>();
     } else if (key == "t_lim_val") {
         t_lim_val = value.get<float>();
+    } else if (key == "wordset") {
+        wordset = value.get<std::int32_t>();
     } else if (key == "seed") {
         seed = value.get<std::uint64_t>();
     } else {

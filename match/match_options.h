@@ -27,6 +27,8 @@ public:
     float density = 0.15f;
     int e_lim_val = -1;   ///< errors, −1 none
     float t_lim_val = -1; ///< minutes, −1 none
+    /// The word set the field's words are laid from (word_sets.h); 0 is Standard.
+    std::int32_t wordset = 0;
     /// The match's random seed; none draws one at match start.
     std::optional<std::uint64_t> seed;
 

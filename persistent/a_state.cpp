@@ -13,6 +13,7 @@
 #include "persistent/android_caller.h"
 #include "persistent/pending_records.h"
 #include "persistent/record_lines.h"
+#include "persistent/word_sets.h"
 #include "plugin/cursor.h"
 
 #include <exception>
@@ -30,7 +31,7 @@ constexpr double kNoticeSeconds = 4.0;
 /// The listing reads these columns of every record, in this order; the rest of a row (its hash,
 /// date, counters) would be copied out of the database for nothing.
 constexpr const char* kListedColumns =
-    "select sc, nm, sz, coe, elm, tim, cpp, pcn, tlm, dir from matches";
+    "select sc, nm, sz, coe, elm, tim, cpp, pcn, tlm, dir, wst from matches";
 
 constexpr const char* kInsertRecord =
     "insert or replace into matches "
@@ -299,6 +300,8 @@ RecordsListing AState::loadStats(const RecordsFilter& filter) {
                 appendRuleLine(out.rule, c->getInt(9));
                 appendTimeLine(out.time, c->getInt(5), c->getInt(8));
                 appendPositionLine(out.pos, c->getInt(6), c->getInt(7));
+                out.wset += wordSetLabel(c->getInt(10));
+                out.wset += '\n';
             }
         } catch (const std::exception& e) {
             app_.log().error(std::string("Records: rows: ") + e.what());
@@ -320,8 +323,9 @@ void AState::showListing(const RecordsListing& l) {
         }
     }
     const std::pair<const char*, const std::string*> texts[] = {
-        {"content", &l.content}, {"score", &l.score}, {"name", &l.name}, {"size", &l.size},
-        {"time", &l.time},       {"error", &l.error}, {"rule", &l.rule}, {"pos", &l.pos}};
+        {"content", &l.content}, {"score", &l.score}, {"name", &l.name},
+        {"size", &l.size},       {"time", &l.time},   {"error", &l.error},
+        {"rule", &l.rule},       {"pos", &l.pos},     {"wset", &l.wset}};
     for (const auto& [name, value] : texts) {
         engine::GameObject* o = world.findIncludingInactive(name);
         if (auto* t = o == nullptr ? nullptr : o->getComponent<engine::Text>()) {

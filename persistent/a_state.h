@@ -40,6 +40,7 @@ struct RecordsListing {
     std::vector<std::string> users; ///< "ALL USERS", then every name in the table
     std::int32_t rcnt = 0;
     std::string content, score, name, size, time, error, rule, pos;
+    std::string wset; ///< the word set's short label (word_sets.h)
 };
 
 class AState {

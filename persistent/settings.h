@@ -30,6 +30,8 @@ inline constexpr const char* kFxLevelKey = "fx_sound_level";
 inline constexpr const char* kQualityKey = "gquality";
 inline constexpr const char* kFirstRunKey = "app_first_run";
 inline constexpr const char* kPersonalizedAdsKey = "personalized_ads";
+/// 1: a blocked word a player traces counts as an extra word (it is never laid). Default 0.
+inline constexpr const char* kAllowAllWordsKey = "allow_all_words";
 inline constexpr float kAmbientLevelDefault = 0.25f;
 inline constexpr float kFxLevelDefault = 0.5f;
 inline constexpr int kQualityDefault = 5;

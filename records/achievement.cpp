@@ -19,6 +19,7 @@
 #include "engine/world.h"
 #include "persistent/android_caller.h"
 #include "persistent/settings.h"
+#include "persistent/word_sets.h"
 
 #include <algorithm>
 #include <exception>
@@ -102,6 +103,7 @@ void Achievement::start() {
     a = std::make_unique<AState>(app());
     rmdlg = look("RMDLG");
     prdlg = look("PRDLG");
+    fillWordSetChoice();
     defQB("qbwhere");
     listRecords();
     spsel = look("SPSEL");
@@ -165,6 +167,7 @@ void Achievement::defQB(const std::string& def) {
              s.switchLimit(s.choices.noerrlim, s.choices.errlim, "qbnoerrlim_btn");
          }},
         {"qbusername", [](Achievement& s) { s.chooseUser(); }},
+        {"qbwordset", [](Achievement& s) { s.chooseWordSet(); }},
         {"qbwhere", [](Achievement& s) { s.qbwhere(); }},
         {"qbok",
          [](Achievement& s) {
@@ -225,6 +228,35 @@ void Achievement::chooseUser() {
     engine::GameObject* list = find("QBUSERS");
     if (auto* users = list != nullptr ? list->getComponent<engine::Dropdown>() : nullptr) {
         userid = users->value();
+    }
+    qbwhere();
+}
+
+void Achievement::fillWordSetChoice() {
+    engine::GameObject* list = find("QBWORDS");
+    auto* sets = list != nullptr ? list->getComponent<engine::Dropdown>() : nullptr;
+    if (sets == nullptr) {
+        return;
+    }
+    std::vector<std::string> names{kAllWordSets};
+    for (const WordSet& set : wordSets()) {
+        names.emplace_back(set.name);
+    }
+    sets->clearOptions();
+    sets->addOptions(names);
+}
+
+void Achievement::chooseWordSet() {
+    engine::GameObject* list = find("QBWORDS");
+    auto* sets = list != nullptr ? list->getComponent<engine::Dropdown>() : nullptr;
+    if (sets == nullptr) {
+        return;
+    }
+    const auto all = wordSets();
+    const int chosen = sets->value();
+    choices.wordset.reset();
+    if (chosen > 0 && static_cast<std::size_t>(chosen) <= all.size()) {
+        choices.wordset = all[static_cast<std::size_t>(chosen - 1)].number;
     }
     qbwhere();
 }

@@ -21,6 +21,8 @@ class Achievement : public engine::ComponentOf<Achievement> {
 public:
     static constexpr const char* kTypeName = "Achievement";
     static constexpr const char* kAtLeastOne = "AT LEAST ONE OPTION SHOULD BE SELECTED";
+    /// The first entry of the word-set filter "QBWORDS".
+    static constexpr const char* kAllWordSets = "ALL WORD SETS";
 
     Achievement();
     Achievement(const Achievement& other);
@@ -70,6 +72,9 @@ public:
 private:
     void qbwhere();
     void chooseUser();
+    /// Fills "QBWORDS": every set, after kAllWordSets.
+    void fillWordSetChoice();
+    void chooseWordSet();
     void listRecords();
     void removeRecords();
     void keepChosenPlayer();

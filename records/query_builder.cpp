@@ -1,6 +1,7 @@
 #include "records/query_builder.h"
 
 #include <array>
+#include <string>
 
 namespace lexidice {
 
@@ -59,6 +60,10 @@ WhereClause buildWhere(const QueryChoices& choices, const std::optional<std::str
     out.where += directionText(choices);
     out.where += timeLimitText(choices);
     out.where += errorLimitText(choices);
+    if (choices.wordset) {
+        out.where += "and wst=? ";
+        out.args.push_back(std::to_string(*choices.wordset));
+    }
     return out;
 }
 

@@ -21,6 +21,8 @@ struct QueryChoices {
     bool notimlim = true;
     bool errlim = true;
     bool noerrlim = true;
+    /// Only records of this word set (`wst`); none: every set.
+    std::optional<int> wordset;
 };
 
 /// A filter text and the values bound to its placeholders, in order.
@@ -30,7 +32,7 @@ struct WhereClause {
 };
 
 /// The filter for `choices`; with a player, the condition on `nm` binds the name (never part of
-/// the text).
+/// the text), and a chosen word set binds its number after it.
 WhereClause buildWhere(const QueryChoices& choices, const std::optional<std::string>& player);
 
 /// Flips `flag` unless that would leave it and `partner` both off; false when refused.

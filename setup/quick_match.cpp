@@ -5,6 +5,7 @@
 #include "match/field_size.h"
 #include "match/state_limits.h"
 #include "persistent/settings_object.h"
+#include "persistent/word_sets.h"
 #include "setup/setup_rules.h"
 #include "setup/sp_loader.h"
 
@@ -73,6 +74,14 @@ void apply(SPLoader& l, const std::string& key, const std::string& value) {
         l.t_lim_val = m <= 0.0f ? -1.0f : m;
     } else if (key == "name") {
         l.pname = playerName(value);
+    } else if (key == "words") {
+        const WordSet* set = wordSetByKey(value);
+        if (set == nullptr) {
+            throw QuickMatchError("--match: words takes familiar, standard, large or british "
+                                  "(or the set's number), not " +
+                                  value);
+        }
+        l.wordset = set->number;
     } else if (key == "seed") {
         l.seed = number<std::uint64_t>(key, value);
     } else if (key == "resume") {
@@ -85,7 +94,7 @@ void apply(SPLoader& l, const std::string& key, const std::string& value) {
     } else {
         throw QuickMatchError(
             "--match: unknown setting " + key +
-            " (size, density, hints, diagonals, errors, minutes, name, seed, resume)");
+            " (size, density, hints, diagonals, errors, minutes, name, words, seed, resume)");
     }
 }
 
@@ -127,8 +136,8 @@ std::string prepareQuickMatch(engine::App& app, const std::string& settings) {
     app.world().dontDestroyOnLoad(spmgr);
     SPLoader& loader = spmgr.addComponent<SPLoader>();
     loader.copyOptionsFrom(parsed);
-    app.log().info("Quick match: size " + std::to_string(loader.fieldsz) + ", player " +
-                   loader.pname);
+    app.log().info("Quick match: size " + std::to_string(loader.fieldsz) + ", word set " +
+                   std::to_string(loader.wordset) + ", player " + loader.pname);
     return kMatchScreen;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/resources.h"
 #include "engine/screens.h"
 #include "engine/services.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/slider.h"
@@ -13,6 +14,7 @@
 #include "match/field_size.h"
 #include "persistent/settings.h"
 #include "persistent/settings_object.h"
+#include "persistent/word_sets.h"
 #include "setup/quick_match.h"
 #include "setup/setup_rules.h"
 
@@ -25,6 +27,7 @@ namespace lexidice {
 namespace {
 
 constexpr const char* kLastNameKey = "lastname";
+constexpr const char* kLastWordSetKey = "last_wordset";
 constexpr const char* kDefaultName = "Player 1";
 constexpr const char* kMenuScreen = "Scenes/menu";
 
@@ -37,6 +40,7 @@ SPLoader::SPLoader() {
     expose("chgSlash", &SPLoader::chgSlash);
     expose("chErrLim", &SPLoader::chErrLim);
     expose("chTimLim", &SPLoader::chTimLim);
+    expose("chgWordSet", &SPLoader::chgWordSet);
     expose("onName", &SPLoader::onName);
     expose("StartSP", &SPLoader::StartSP);
     expose("back2menu", &SPLoader::back2menu);
@@ -80,6 +84,7 @@ void SPLoader::awake() {
     const std::string last = a.prefs().getString(kLastNameKey);
     pname = last.empty() ? kDefaultName : last;
     showName();
+    showWordSets();
 }
 
 void SPLoader::lookUpObjects() {
@@ -122,10 +127,38 @@ void SPLoader::lookUpObjects() {
     Placeholder = weak("Placeholder");
     player = weak("player");
     lg_panel = weak("lg_panel");
+    wordset_dd = weak("wordset_dd");
 }
 
 void SPLoader::showName() {
     setText(Placeholder, pname);
+}
+
+void SPLoader::showWordSets() {
+    const WordSet* last = wordSet(app().prefs().getInt(kLastWordSetKey, 0));
+    wordset = last != nullptr ? last->number : 0;
+    auto* choice = component<engine::Dropdown>(wordset_dd);
+    if (choice == nullptr) {
+        return;
+    }
+    std::vector<std::string> names;
+    for (const WordSet& s : wordSets()) {
+        names.emplace_back(s.name);
+    }
+    choice->clearOptions();
+    choice->addOptions(names);
+    choice->setValueWithoutNotify(static_cast<int>(wordSetIndex(wordset)));
+}
+
+void SPLoader::chgWordSet() {
+    const auto* choice = component<engine::Dropdown>(wordset_dd);
+    const auto sets = wordSets();
+    if (choice == nullptr || choice->value() < 0 ||
+        static_cast<std::size_t>(choice->value()) >= sets.size()) {
+        return;
+    }
+    wordset = sets[static_cast<std::size_t>(choice->value())].number;
+    app().prefs().setInt(kLastWordSetKey, wordset);
 }
 
 engine::GameObject* SPLoader::object(const engine::WeakObject& weak) const {

@@ -56,6 +56,8 @@ public:
     void chgSlash();
     void chErrLim();
     void chTimLim();
+    /// The word-set choice "wordset_dd": its entries follow wordSets().
+    void chgWordSet();
     void onName();
     void StartSP();
     void back2menu();
@@ -84,6 +86,8 @@ private:
     engine::Task moveLGPan();
     void lookUpObjects();
     void showName();
+    /// Fills the word-set choice and shows the set last chosen.
+    void showWordSets();
     engine::GameObject* object(const engine::WeakObject& weak) const;
     template <typename T> T* component(const engine::WeakObject& weak) const {
         engine::GameObject* o = object(weak);
@@ -109,7 +113,7 @@ private:
     // Objects of the screen, looked up when it starts.
     engine::WeakObject hint_mode, dir_mode, error_limitation, time_limitation, conditions_cap,
         lense_im, ingame_time, found_cap, pbar, fsize, fden, ferror, ftime, fldsz_cap, fden_cap,
-        err_cap, time_cap, allowhints, allowslash, Placeholder, player, lg_panel;
+        err_cap, time_cap, allowhints, allowslash, Placeholder, player, lg_panel, wordset_dd;
     engine::WeakObject frame_;
     std::vector<Entry> entries_;
     bool panelMoving_ = false;

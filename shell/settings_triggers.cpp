@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "persistent/settings.h"
 #include "persistent/sound_level.h"
 
@@ -62,6 +63,12 @@ void settings_triggers::wireControls() {
         levels[static_cast<size_t>(application.services().qualityLevel())].name;
     showSoundLevel(application, true, asl.value());
     showSoundLevel(application, false, fsl.value());
+
+    // Off by default: a blocked word a player traces is then an error, not an extra word.
+    auto& allowAll = require<engine::Toggle>(application, "allow_all_tgl");
+    allowAll.setIsOnWithoutNotify(prefs.getInt(kAllowAllWordsKey, 0) == 1);
+    allowAll.onValueChanged.addListener(
+        [&prefs, &allowAll] { prefs.setInt(kAllowAllWordsKey, allowAll.isOn() ? 1 : 0); });
 }
 
 } // namespace lexidice

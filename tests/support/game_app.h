@@ -26,7 +26,7 @@ namespace testing_support {
 struct GameOptions {
     /// Asset folders searched after the game's own (a folder's stand-in screens).
     std::vector<std::filesystem::path> extraAssetRoots = {};
-    /// false leaves the generated dictionary (the resource "mwnn") out of the assets.
+    /// false leaves the dictionary of word set 0 (the resource "mwnn") out of the assets.
     bool withDictionary = true;
 };
 

@@ -1,17 +1,24 @@
-// mkdict WORDLIST OUTPUT
+// mkdict [--blocklist FILE] [--keep-blocked] OUTPUT WORDLIST...
 //
-// Builds the dictionary resource: table WORDS(word) holding every word of WORDLIST that
-// is made of the letters a-z only and has at least 3 of them, upper-cased, sorted and
-// without duplicates, in an SQLCipher database enciphered with lexidice::dictKey().
-// The rows' content and order depend only on the word list (the cipher's salt and IVs
-// are random, so the file's bytes differ from build to build). The output appears
-// whole or not at all: it is written under a temporary name and renamed.
+// Builds one dictionary resource: table WORDS(word) holding every word of the WORDLISTs that
+// is made of the letters a-z only and has at least 3 of them, upper-cased, sorted and without
+// duplicates, in an SQLCipher database enciphered with lexidice::dictKey().
+//
+// A word of the blocklist is left out of WORDS, so that no field can lay it. With
+// --keep-blocked (the extra-word dictionary, which judges what players trace) the blocked
+// words stay in WORDS and are listed once more in table BLOCKED(word), so that the game can
+// tell them apart where its settings ask for that.
+//
+// The rows' content and order depend only on the word lists and the blocklist (the cipher's
+// salt and IVs are random, so the file's bytes differ from build to build). The output
+// appears whole or not at all: it is written under a temporary name and renamed.
 #include <algorithm>
 #include <dict_key.h>
 #include <filesystem>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <fstream>
+#include <set>
 #include <sqlcipher/sqlite3.h>
 #include <stdexcept>
 #include <string>
@@ -28,22 +35,52 @@ bool isPlainWord(const std::string& line) {
            std::all_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
-std::vector<std::string> readWords(const std::filesystem::path& path) {
+std::string upper(std::string word) {
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](char c) { return static_cast<char>(c - 'a' + 'A'); });
+    return word;
+}
+
+std::ifstream openList(const std::filesystem::path& path) {
     std::ifstream in(path);
     if (!in) {
         throw std::runtime_error(fmt::format("cannot read {}", path.string()));
     }
-    std::vector<std::string> words;
-    for (std::string line; std::getline(in, line);) {
-        if (isPlainWord(line)) {
-            std::transform(line.begin(), line.end(), line.begin(),
-                           [](char c) { return static_cast<char>(c - 'a' + 'A'); });
-            words.push_back(std::move(line));
+    return in;
+}
+
+/// The plain words of every list, upper-cased; the set keeps them sorted and unique.
+std::set<std::string> readWords(const std::vector<std::filesystem::path>& lists) {
+    std::set<std::string> words;
+    for (const auto& path : lists) {
+        std::ifstream in = openList(path);
+        for (std::string line; std::getline(in, line);) {
+            if (isPlainWord(line)) {
+                words.insert(upper(std::move(line)));
+            }
         }
     }
-    std::sort(words.begin(), words.end());
-    words.erase(std::unique(words.begin(), words.end()), words.end());
     return words;
+}
+
+/// The blocklist: one word a line, '#' starts a comment line. A line that is not a plain
+/// word would silently block nothing, so it stops the build instead.
+std::set<std::string> readBlocklist(const std::filesystem::path& path) {
+    std::set<std::string> blocked;
+    std::ifstream in = openList(path);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        if (!isPlainWord(line)) {
+            throw std::runtime_error(fmt::format(
+                "{}:{}: not a lower-case word of 3 letters or more", path.string(), number));
+        }
+        blocked.insert(upper(std::move(line)));
+    }
+    return blocked;
 }
 
 class Connection {
@@ -73,10 +110,9 @@ public:
         }
     }
 
-    void insertAll(const std::vector<std::string>& words) {
+    void insertAll(const char* sql, const std::vector<std::string>& words) {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db_, "INSERT INTO WORDS (word) VALUES (?)", -1, &stmt, nullptr) !=
-            SQLITE_OK) {
+        if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
             fail("prepare insert");
         }
         for (const std::string& word : words) {
@@ -98,7 +134,13 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-void writeDictionary(const std::filesystem::path& path, const std::vector<std::string>& words) {
+struct Contents {
+    std::vector<std::string> words;
+    std::vector<std::string> blocked; ///< written only with --keep-blocked
+};
+
+void writeDictionary(const std::filesystem::path& path, const Contents& contents,
+                     bool blockedTable) {
     Connection db(path);
     db.applyKey();
     // The file is a fresh temporary one: a crash leaves only that behind, so no journal
@@ -106,27 +148,83 @@ void writeDictionary(const std::filesystem::path& path, const std::vector<std::s
     db.exec("PRAGMA journal_mode = OFF");
     db.exec("PRAGMA synchronous = OFF");
     db.exec("CREATE TABLE WORDS (word TEXT NOT NULL)");
+    if (blockedTable) {
+        db.exec("CREATE TABLE BLOCKED (word TEXT NOT NULL)");
+    }
     db.exec("BEGIN");
-    db.insertAll(words);
+    db.insertAll("INSERT INTO WORDS (word) VALUES (?)", contents.words);
+    if (blockedTable) {
+        db.insertAll("INSERT INTO BLOCKED (word) VALUES (?)", contents.blocked);
+    }
     db.exec("COMMIT");
+}
+
+struct Arguments {
+    std::filesystem::path blocklist;
+    bool keepBlocked = false;
+    std::filesystem::path output;
+    std::vector<std::filesystem::path> lists;
+};
+
+Arguments parse(int argc, char** argv) {
+    Arguments a;
+    std::vector<std::string> rest;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--blocklist" && i + 1 < argc) {
+            a.blocklist = argv[++i];
+        } else if (arg == "--keep-blocked") {
+            a.keepBlocked = true;
+        } else {
+            rest.push_back(arg);
+        }
+    }
+    if (rest.size() < 2) {
+        throw std::invalid_argument("usage: mkdict [--blocklist FILE] [--keep-blocked] OUTPUT "
+                                    "WORDLIST...");
+    }
+    a.output = rest.front();
+    a.lists.assign(rest.begin() + 1, rest.end());
+    return a;
+}
+
+Contents contentsOf(const Arguments& a) {
+    const std::set<std::string> all = readWords(a.lists);
+    const std::set<std::string> blocklist =
+        a.blocklist.empty() ? std::set<std::string>{} : readBlocklist(a.blocklist);
+    Contents c;
+    for (const std::string& w : all) {
+        const bool blocked = blocklist.contains(w);
+        if (blocked) {
+            c.blocked.push_back(w);
+        }
+        if (!blocked || a.keepBlocked) {
+            c.words.push_back(w);
+        }
+    }
+    return c;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        fmt::print(stderr, "usage: mkdict WORDLIST OUTPUT\n");
+    Arguments args;
+    try {
+        args = parse(argc, argv);
+    } catch (const std::invalid_argument& e) {
+        fmt::print(stderr, "{}\n", e.what());
         return 2;
     }
-    const std::filesystem::path output = argv[2];
-    std::filesystem::path temporary = output;
+    std::filesystem::path temporary = args.output;
     temporary += ".tmp";
     try {
-        const auto words = readWords(argv[1]);
+        const Contents contents = contentsOf(args);
         std::filesystem::remove(temporary);
-        writeDictionary(temporary, words);
-        std::filesystem::rename(temporary, output);
-        fmt::print("mkdict: {} words in {}\n", words.size(), output.string());
+        writeDictionary(temporary, contents, args.keepBlocked);
+        std::filesystem::rename(temporary, args.output);
+        fmt::print("mkdict: {} words ({} blocked {}) in {}\n", contents.words.size(),
+                   contents.blocked.size(), args.keepBlocked ? "marked" : "left out",
+                   args.output.string());
     } catch (const std::exception& e) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
