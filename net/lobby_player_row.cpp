@@ -100,8 +100,10 @@ void LobbyPlayer::dropRow() {
 }
 
 void LobbyPlayer::SetupLocalPlayer() {
-    if (auto* field = part("name") ? part("name")->getComponent<engine::InputField>() : nullptr) {
-        field->readOnly = false;
+    if (engine::GameObject* name = part("name")) {
+        if (auto* field = name->getComponent<engine::InputField>()) {
+            field->readOnly = false;
+        }
     }
     showPart("remote_icon", false);
     showPart("local_icon", true);
@@ -150,8 +152,10 @@ void LobbyPlayer::SetupLocalPlayer() {
 }
 
 void LobbyPlayer::SetupOtherPlayer() {
-    if (auto* field = part("name") ? part("name")->getComponent<engine::InputField>() : nullptr) {
-        field->readOnly = true;
+    if (engine::GameObject* name = part("name")) {
+        if (auto* field = name->getComponent<engine::InputField>()) {
+            field->readOnly = true;
+        }
     }
     showPart("remote_icon", true);
     showPart("local_icon", false);
