@@ -68,8 +68,20 @@ ads::MobileAds& advertising(engine::App& app) {
     return provideAdvertising(app);
 }
 
+int qualityChoice(engine::App& app) {
+    return app.prefs().getInt(kQualityKey, app.services().automaticQualityLevel());
+}
+
 void Settings::start() {
-    app().log().info("Settings and ads!!!");
+    engine::App& application = app();
+    // The object outlives screens, so this runs once for every way into the game.
+    application.services().setQualityLevel(qualityChoice(application));
+    const engine::Services& services = application.services();
+    application.log().infof("Renderer '{}': graphics quality {} ({}{})", services.renderer(),
+                            services.qualityLevel(), services.currentQuality().name,
+                            application.prefs().hasKey(kQualityKey) ? ", chosen in Settings"
+                                                                    : ", automatic");
+    application.log().info("Settings and ads!!!");
     try {
         if (!mobileAds().initialize(appId)) {
             app().log().error("DREVAN NOT EVEN INIT");
