@@ -21,6 +21,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,9 +30,15 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kField = 12;
 
-double median(std::vector<double> v) {
+/// The value below which `share` of the frames lie (0.5: the median).
+double percentile(std::vector<double> v, double share) {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    const auto index = static_cast<size_t>(share * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(index, v.size() - 1)];
+}
+
+double median(std::vector<double> v) {
+    return percentile(std::move(v), 0.5);
 }
 
 template <typename F> std::vector<double> timeFrames(int frames, F&& frame) {
@@ -93,6 +100,7 @@ int main(int argc, char** argv) {
     window.vsync = false;
 
     double fieldMedian = 0.0;
+    double fieldP99 = 0.0;
     double quadsMedian = 0.0;
     size_t objects = 0;
     int level = 0;
@@ -134,6 +142,7 @@ int main(int argc, char** argv) {
             app.frame(1.0 / 60.0);
         });
         fieldMedian = median(ms);
+        fieldP99 = percentile(ms, 0.99);
         objects = backend->renderer().scene().objectsLastFrame();
         drawCalls = backend->renderer().scene().drawCallsLastFrame();
         backend->screenshot("render_bench_field.png");
@@ -173,8 +182,10 @@ int main(int argc, char** argv) {
     }
     std::printf("frames per case            %d\n", frames);
     std::printf("quality level              %d (%s)\n", level, levelName.c_str());
-    std::printf("(a) 12x12 field + HUD      median %.2f ms  (%zu mesh objects, %d draw calls)\n",
-                fieldMedian, objects, drawCalls);
+    std::printf(
+        "(a) 12x12 field + HUD      median %.2f ms  p99 %.2f ms  (%zu mesh objects, %d draw "
+        "calls)\n",
+        fieldMedian, fieldP99, objects, drawCalls);
     std::printf("(b) %d quads, one call   median %.2f ms\n", kField * kField * 8, quadsMedian);
     std::printf("ratio (a)/(b)              %.2f\n", fieldMedian / quadsMedian);
     return 0;
