@@ -2,6 +2,8 @@
 #include "engine/services.h"
 #include "shell_fixture.h"
 
+#include <fmt/format.h>
+
 using shell_testing::Game;
 
 namespace {
@@ -79,11 +81,14 @@ TEST(QualityOnStart, TheAutomaticLevelStandsUntilThePlayerChooses) {
         game.run(R"({"load": "Scenes/menu"})");
         game.run(R"({"frames": 3})");
         EXPECT_EQ(game.app().services().qualityLevel(), c.level);
+        const std::string name = game.app().services().qualityNames()[static_cast<size_t>(c.level)];
+        EXPECT_TRUE(game.app().log().contains(
+            fmt::format("Renderer '{}': graphics quality {} ({}, {})", c.renderer, c.level, name,
+                        c.stored >= 0 ? "chosen in Settings" : "automatic")));
         game.run(R"({"load": "Scenes/settings"})");
         game.run(R"({"frames": 2})");
         EXPECT_DOUBLE_EQ(game.dump("qsl")["value"].get<double>(), c.level);
-        EXPECT_EQ(game.dump("quality_val")["text"],
-                  game.app().services().qualityNames()[static_cast<size_t>(c.level)]);
+        EXPECT_EQ(game.dump("quality_val")["text"], name);
         EXPECT_EQ(game.app().prefs().hasKey("gquality"), c.stored >= 0)
             << "the automatic level is never stored";
     }
