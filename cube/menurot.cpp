@@ -56,8 +56,7 @@ void Menurot::start() {
     if (engine::GameObject* privacy = application.world().find("gdpr_btn")) {
         user_privacy = privacy->weak();
     }
-    application.services().setQualityLevel(
-        application.prefs().getInt(kQualityKey, kQualityDefault));
+    application.services().setQualityLevel(qualityChoice(application));
     startSettings();
     isRot = false;
     isBack = false;

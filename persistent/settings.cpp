@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace lexidice {
@@ -68,8 +69,30 @@ ads::MobileAds& advertising(engine::App& app) {
     return provideAdvertising(app);
 }
 
+int qualityChoice(engine::App& app) {
+    return app.prefs().getInt(kQualityKey, app.services().automaticQualityLevel());
+}
+
+namespace {
+
+/// The level in force from the start, with the one line that says where it came from.
+void applyQualityOnStart(engine::App& app) {
+    engine::Services& services = app.services();
+    services.setQualityLevel(qualityChoice(app));
+    const std::string renderer =
+        services.renderer().empty() ? "none (no window)" : "'" + services.renderer() + "'";
+    app.log().infof("Renderer {}: graphics quality {} ({}{})", renderer, services.qualityLevel(),
+                    services.currentQuality().name,
+                    app.prefs().hasKey(kQualityKey) ? ", chosen in Settings" : ", automatic");
+}
+
+} // namespace
+
 void Settings::start() {
-    app().log().info("Settings and ads!!!");
+    engine::App& application = app();
+    // The object outlives screens, so this runs once for every way into the game.
+    applyQualityOnStart(application);
+    application.log().info("Settings and ads!!!");
     try {
         if (!mobileAds().initialize(appId)) {
             app().log().error("DREVAN NOT EVEN INIT");

@@ -34,7 +34,10 @@ inline constexpr const char* kPersonalizedAdsKey = "personalized_ads";
 inline constexpr const char* kAllowAllWordsKey = "allow_all_words";
 inline constexpr float kAmbientLevelDefault = 0.25f;
 inline constexpr float kFxLevelDefault = 0.5f;
-inline constexpr int kQualityDefault = 5;
+
+/// The graphics quality level in force: the player's choice when the preferences hold one,
+/// else the automatic level for this machine's renderer.
+int qualityChoice(engine::App& app);
 
 class Settings : public PersistentSingleton<Settings> {
 public:

@@ -55,7 +55,7 @@ void settings_triggers::wireControls() {
     fsl.onValueChanged.addListener([target, &fsl] { target->setVol(false, fsl.value()); });
 
     auto& qsl = require<engine::Slider>(application, "qsl");
-    qsl.setValue(static_cast<float>(prefs.getInt(kQualityKey, kQualityDefault)));
+    qsl.setValue(static_cast<float>(qualityChoice(application)));
     qsl.onValueChanged.addListener([target, &qsl] { target->setGQuality(qsl.value()); });
 
     const auto& levels = application.services().qualityLevels();

@@ -1,6 +1,6 @@
 // render_bench: median frame times at 1280 × 720 of
-//   (a) a 12 × 12 field of dice (body, six faces, light each) with a HUD, the
-//       whole App frame included, and
+//   (a) a 12 × 12 field of dice (body, six faces, light each) with a HUD, one die
+//       spinning and a light running along a row, the whole App frame included, and
 //   (b) a bare scene of as many textured quads in one instanced draw call,
 // and their ratio. Each frame ends with glFinish, so the GPU's work counts.
 // Run under a display: xvfb-run -a ./render_bench [frames] [quality level]
@@ -9,6 +9,7 @@
 #include "engine/scene/camera.h"
 #include "engine/scene/light.h"
 #include "engine/services.h"
+#include "engine/transform.h"
 #include "field_scene.h"
 #include "render/window_backend.h"
 
@@ -18,7 +19,9 @@
 #include <cstdlib>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,9 +30,15 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kField = 12;
 
-double median(std::vector<double> v) {
+/// The value below which `share` of the frames lie (0.5: the median).
+double percentile(std::vector<double> v, double share) {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    const auto index = static_cast<size_t>(share * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(index, v.size() - 1)];
+}
+
+double median(std::vector<double> v) {
+    return percentile(std::move(v), 0.5);
 }
 
 template <typename F> std::vector<double> timeFrames(int frames, F&& frame) {
@@ -81,7 +90,8 @@ void buildHud(engine::App& app) {
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 200;
-    // The quality level (default: the App's, 5); both cases draw at the same one.
+    // The quality level (default: the App's automatic one for this renderer); both cases draw
+    // at the same one.
     const int quality = argc > 2 ? std::atoi(argv[2]) : -1;
     render::WindowOptions window;
     window.width = kWidth;
@@ -90,8 +100,11 @@ int main(int argc, char** argv) {
     window.vsync = false;
 
     double fieldMedian = 0.0;
+    double fieldP99 = 0.0;
     double quadsMedian = 0.0;
     size_t objects = 0;
+    int level = 0;
+    std::string levelName;
     int drawCalls = 0;
     {
         engine::App app(options());
@@ -104,6 +117,8 @@ int main(int argc, char** argv) {
         if (quality >= 0) {
             app.services().setQualityLevel(quality);
         }
+        level = app.services().qualityLevel();
+        levelName = app.services().currentQuality().name;
         render_fixture::buildField(app, kField);
         buildHud(app);
         // A running light along a row, as the selection shows it.
@@ -114,12 +129,20 @@ int main(int argc, char** argv) {
             lights.back()->color = {1.0f, 0.8f, 0.2f, 1.0f};
             lights.back()->intensity = 5.0f;
         }
+        // A die turning about its vertical axis, a quarter turn every 18 frames, as a swipe
+        // turns it.
+        engine::Transform& spinning = app.world().find("c6_6")->transform();
+        const glm::quat rest = spinning.localRotation();
         const auto ms = timeFrames(frames, [&](int i) {
             lights[static_cast<size_t>(i) % lights.size()]->range =
                 static_cast<float>(i % 40) / 10.0f;
+            spinning.setLocalRotation(
+                glm::angleAxis(glm::radians(5.0f * static_cast<float>(i)), glm::vec3(0, 1, 0)) *
+                rest);
             app.frame(1.0 / 60.0);
         });
         fieldMedian = median(ms);
+        fieldP99 = percentile(ms, 0.99);
         objects = backend->renderer().scene().objectsLastFrame();
         drawCalls = backend->renderer().scene().drawCallsLastFrame();
         backend->screenshot("render_bench_field.png");
@@ -158,8 +181,11 @@ int main(int argc, char** argv) {
         backend->screenshot("render_bench_quads.png");
     }
     std::printf("frames per case            %d\n", frames);
-    std::printf("(a) 12x12 field + HUD      median %.2f ms  (%zu mesh objects, %d draw calls)\n",
-                fieldMedian, objects, drawCalls);
+    std::printf("quality level              %d (%s)\n", level, levelName.c_str());
+    std::printf(
+        "(a) 12x12 field + HUD      median %.2f ms  p99 %.2f ms  (%zu mesh objects, %d draw "
+        "calls)\n",
+        fieldMedian, fieldP99, objects, drawCalls);
     std::printf("(b) %d quads, one call   median %.2f ms\n", kField * kField * 8, quadsMedian);
     std::printf("ratio (a)/(b)              %.2f\n", fieldMedian / quadsMedian);
     return 0;

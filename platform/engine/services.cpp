@@ -2,10 +2,12 @@
 
 #include "clock.h"
 #include "log.h"
+#include "quality_choice.h"
 #include "scene/null_audio_backend.h"
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace engine {
 
@@ -117,6 +119,12 @@ void Services::setQualityLevel(int index) {
     for (const auto& [id, listener] : listeners) {
         listener(currentQuality(), quality_);
     }
+}
+
+void Services::setRenderer(std::string name) {
+    renderer_ = std::move(name);
+    automaticQuality_ = qualityForRenderer(renderer_, kDefaultQualityLevel);
+    setQualityLevel(automaticQuality_);
 }
 
 int Services::addQualityListener(QualityListener listener) {

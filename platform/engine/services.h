@@ -90,6 +90,14 @@ public:
     /// Applies level `index` clamped to the list and tells every listener, even
     /// when the level does not change (applying it again is harmless).
     void setQualityLevel(int index);
+    /// The window backend names the GL renderer; this picks the automatic level for it
+    /// and applies it, until the game applies the player's own choice.
+    void setRenderer(std::string name);
+    /// GL_RENDERER of the window; empty without one.
+    const std::string& renderer() const { return renderer_; }
+    /// The level for a player who never chose one: kDefaultQualityLevel, or less on a
+    /// software rasteriser.
+    int automaticQualityLevel() const { return automaticQuality_; }
     using QualityListener = std::function<void(const QualityLevel& level, int index)>;
     int addQualityListener(QualityListener listener);
     void removeQualityListener(int id);
@@ -134,6 +142,8 @@ private:
 
     std::vector<QualityLevel> levels_;
     int quality_ = kDefaultQualityLevel;
+    int automaticQuality_ = kDefaultQualityLevel;
+    std::string renderer_;
     std::map<int, QualityListener> qualityListeners_;
     int lastListenerId_ = 0;
 

@@ -26,10 +26,10 @@ public:
     bool valid() const { return fbo_ != 0; }
     /// Copies (and resolves) the colour into `target`, scaling with linear filtering.
     void blitTo(const Framebuffer& target) const;
-
-private:
+    /// Frees the target's GPU memory; the next ensure() creates it again.
     void release();
 
+private:
     GLuint fbo_ = 0;
     GLuint colorTexture_ = 0;
     GLuint colorBuffer_ = 0;

@@ -102,6 +102,9 @@ void Renderer::drawScene(const glm::ivec2& size) {
     if (samples > 0) {
         sceneMs_.ensure(sceneSize.x, sceneSize.y, samples, true);
         target = &sceneMs_;
+    } else {
+        // A level without multisampling keeps no multisampled target from an earlier one.
+        sceneMs_.release();
     }
     target->bind();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -125,6 +128,9 @@ void Renderer::drawScene(const glm::ivec2& size) {
     glowOn_ = quality.glow && meshes;
     if (glowOn_) {
         applyGlow();
+    } else {
+        glowA_.release();
+        glowB_.release();
     }
 }
 

@@ -63,6 +63,10 @@ public:
     void setScenePass(std::function<void(const glm::ivec2& size)> pass) {
         scenePass_ = std::move(pass);
     }
+    /// Samples per pixel of the multisampled scene target the last frame kept; 0 without one.
+    int sceneSamples() const { return sceneMs_.valid() ? sceneMs_.samples() : 0; }
+    /// Whether the last frame kept the glow's targets.
+    bool glowTargetsKept() const { return glowA_.valid() || glowB_.valid(); }
     /// Frames drawn so far.
     std::uint64_t frameCount() const { return frames_; }
 

@@ -4,6 +4,7 @@
 #include "engine/services.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 namespace render {
 
@@ -48,6 +49,8 @@ WindowBackend::WindowBackend(engine::App& app, std::unique_ptr<Window> window)
     const glm::ivec2 size = window_->drawableSize();
     app_.input().setScreenSize(size.x, size.y);
     app_.services().setDeviceHooks(sdlDeviceHooks());
+    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    app_.services().setRenderer(rendererName != nullptr ? rendererName : "");
     app_.setDrawer([this] { renderer_->drawFrame(window_->drawableSize()); });
 }
 

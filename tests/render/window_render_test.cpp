@@ -10,6 +10,7 @@
 //           they show
 #include "engine/app.h"
 #include "engine/game_object.h"
+#include "engine/quality_choice.h"
 #include "engine/rgb24_levels.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/light.h"
@@ -451,6 +452,32 @@ TEST_F(WindowRender, GlowOfTheTopQualityLevelsSpillsAroundALitDie) {
         } else {
             EXPECT_LT(red[level], red[2] + 0.02f) << "level " << level;
         }
+    }
+}
+
+TEST_F(WindowRender, TheRendererSetsTheAutomaticLevelAndEachLevelKeepsOnlyTheTargetsItUses) {
+    const engine::Services& services = app->services();
+    ASSERT_FALSE(services.renderer().empty());
+    EXPECT_EQ(services.automaticQualityLevel(), engine::qualityForRenderer(services.renderer(), 5));
+    EXPECT_EQ(services.qualityLevel(), services.automaticQualityLevel());
+
+    render_fixture::buildField(*app, 3);
+    const auto& levels = services.qualityLevels();
+    // Up the list and back down: a lower level gives back what a higher one took.
+    for (int level : {0, 2, 3, 5, 4, 2, 1}) {
+        SCOPED_TRACE(level);
+        app->services().setQualityLevel(level);
+        frame();
+        const engine::QualityLevel& q = levels[static_cast<size_t>(level)];
+        const int samples = backend->renderer().sceneSamples();
+        if (q.multisampling > 1) {
+            // The driver may offer fewer samples than the level asks for.
+            EXPECT_GT(samples, 1);
+            EXPECT_LE(samples, q.multisampling);
+        } else {
+            EXPECT_EQ(samples, 0);
+        }
+        EXPECT_EQ(backend->renderer().glowTargetsKept(), q.glow);
     }
 }
 

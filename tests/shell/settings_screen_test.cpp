@@ -2,6 +2,8 @@
 #include "engine/services.h"
 #include "shell_fixture.h"
 
+#include <fmt/format.h>
+
 using shell_testing::Game;
 
 namespace {
@@ -54,6 +56,42 @@ TEST_F(SettingsScreen, MovingTheSlidersStoresTheLevels) {
     game.run(R"({"wait_for": "menucube", "timeout": 1})");
     game.run(R"({"frames": 1})");
     EXPECT_EQ(game.app().services().qualityLevel(), 2);
+}
+
+TEST(QualityOnStart, TheAutomaticLevelStandsUntilThePlayerChooses) {
+    struct Case {
+        const char* renderer;
+        int stored; // -1: the player never chose
+        int level;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", -1, 2},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 5, 5},
+        {"AMD Radeon RX 6600 (radeonsi, navi23)", -1, 5},
+        {"AMD Radeon RX 6600 (radeonsi, navi23)", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.renderer << " stored " << c.stored);
+        testing_support::TempDir dir;
+        Game game(dir.path());
+        game.app().services().setRenderer(c.renderer);
+        if (c.stored >= 0) {
+            game.app().prefs().setInt("gquality", c.stored);
+        }
+        game.run(R"({"load": "Scenes/menu"})");
+        game.run(R"({"frames": 3})");
+        EXPECT_EQ(game.app().services().qualityLevel(), c.level);
+        const std::string name = game.app().services().qualityNames()[static_cast<size_t>(c.level)];
+        EXPECT_TRUE(game.app().log().contains(
+            fmt::format("Renderer '{}': graphics quality {} ({}, {})", c.renderer, c.level, name,
+                        c.stored >= 0 ? "chosen in Settings" : "automatic")));
+        game.run(R"({"load": "Scenes/settings"})");
+        game.run(R"({"frames": 2})");
+        EXPECT_DOUBLE_EQ(game.dump("qsl")["value"].get<double>(), c.level);
+        EXPECT_EQ(game.dump("quality_val")["text"], name);
+        EXPECT_EQ(game.app().prefs().hasKey("gquality"), c.stored >= 0)
+            << "the automatic level is never stored";
+    }
 }
 
 TEST(SettingsScreenAlone, WithoutTheSettingsObjectTheScreenStillOpens) {
