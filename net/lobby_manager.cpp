@@ -12,6 +12,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
+#include "net/client_layout.h"
 #include "net/lobby_player.h"
 #include "net/lobby_rules.h"
 #include "net/lobby_shared.h"
@@ -147,6 +148,16 @@ void LobbyManager::setLobbyBoardRight(float x) const {
     }
 }
 
+void LobbyManager::arrangeSettingsPanel(bool client) const {
+    if (engine::GameObject* panel = obj(mainMenuPanel_)) {
+        for (engine::Transform* child : panel->transform().children()) {
+            if (auto* layout = child->gameObject().getComponent<ClientLayout>()) {
+                layout->arrange(client);
+            }
+        }
+    }
+}
+
 void LobbyManager::turnTiles(bool in) {
     for (const char* tile : kTiles) {
         turn(find(tile), in);
@@ -246,6 +257,7 @@ void LobbyManager::client_or_server(int d) {
     switch (d) {
     case 0:
         setText("chrole", "SERVER SETTINGS");
+        arrangeSettingsPanel(false);
         for (const char* name : kServerGroup) {
             toggle(name);
         }
@@ -259,6 +271,7 @@ void LobbyManager::client_or_server(int d) {
         break;
     case 1:
         setText("chrole", "CLIENT SETTINGS");
+        arrangeSettingsPanel(true);
         for (const char* name : kClientGroup) {
             toggle(name);
         }

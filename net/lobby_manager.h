@@ -129,6 +129,8 @@ private:
     void setText(const char* name, const std::string& text) const;
     void setSprite(const char* name, int index) const;
     void setLobbyBoardRight(float x) const;
+    /// Moves the settings panel's objects to the client's arrangement or back to the host's.
+    void arrangeSettingsPanel(bool client) const;
     engine::GameObject* find(const char* name) const;
     engine::GameObject* obj(const engine::WeakObject& weak) const;
     float slider(const char* name) const;

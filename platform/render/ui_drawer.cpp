@@ -65,6 +65,33 @@ bool underEdgeOn(const engine::Transform& element) {
     return false;
 }
 
+/// The matrix an element is drawn with. Under an element that asks for a readable back (itself
+/// or its nearest such ancestor) while that element's back faces the viewer, the drawing is
+/// mirrored about that element's vertical centre line: turned past edge-on, it reads the right
+/// way round and still narrows and widens with the turn.
+glm::mat4 drawMatrix(const engine::RectTransform& element) {
+    const glm::mat4 world = element.transform().localToWorldMatrix();
+    for (const engine::Transform* t = &element.transform(); t != nullptr; t = t->parent()) {
+        const auto* rect = t->gameObject().getComponent<engine::RectTransform>();
+        if (rect == nullptr || !rect->readableBack) {
+            continue;
+        }
+        if ((t->rotation() * glm::vec3(0.0f, 0.0f, 1.0f)).z >= 0.0f) {
+            return world;
+        }
+        const glm::mat4 card = t->localToWorldMatrix();
+        if (std::abs(glm::determinant(card)) < 1e-12f) {
+            return world; // scaled to nothing: there is nothing to turn round
+        }
+        const engine::UiRect r = rect->rect();
+        glm::mat4 mirror(1.0f);
+        mirror[0][0] = -1.0f;
+        mirror[3][0] = 2.0f * r.min.x + r.size.x;
+        return card * mirror * glm::inverse(card) * world;
+    }
+    return world;
+}
+
 /// Whether the rectangle, placed by `world`, reaches into `area` (screen pixels). An image draws
 /// inside its rectangle; a text may run beyond it and is clipped line by line instead.
 bool overlaps(const glm::mat4& world, const glm::vec4& r, const engine::UiRect& area) {
@@ -105,7 +132,7 @@ void UiDrawer::draw(const glm::ivec2& size) {
         // What can show of it: the screen, or the part of its scroll view's viewport on it.
         const engine::UiRect shown = item.clip ? item.clip->intersect(screen) : screen;
         const glm::vec4 rect = rectOf(item.rect->rect());
-        const glm::mat4 world = item.rect->transform().localToWorldMatrix();
+        const glm::mat4 world = drawMatrix(*item.rect);
         engine::Component& component = item.graphic->graphicComponent();
         if (auto* image = dynamic_cast<engine::Image*>(&component)) {
             if (overlaps(world, rect, shown)) {

@@ -5,7 +5,9 @@
 #include "engine/screens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "engine/world.h"
 #include "game_app.h"
 #include "net/lobby_manager.h"
@@ -278,6 +280,87 @@ TEST(Lobby, GoingBackFromEitherSettingsPanel) {
         EXPECT_FALSE(p.shown(name)) << name;
     }
     EXPECT_TRUE(p.shown("cliShow"));
+}
+
+TEST(Lobby, PanelsListAndTilesLayOutInAWideAndATallWindow) {
+    const struct {
+        int w, h;
+        float listWidth; // at least
+    } shapes[] = {{1280, 720, 540.0f}, {720, 1280, 680.0f}};
+    for (const auto& s : shapes) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
+        Peer p;
+        p.game.app().input().setScreenSize(s.w, s.h);
+        auto rect = [&](const std::string& name) {
+            p.game.run(R"({"frames": 1})");
+            p.game.app().ui().layout();
+            return p.game.find(name)->getComponent<engine::RectTransform>()->screenRect();
+        };
+        auto overlap = [](const engine::UiRect& a, const engine::UiRect& b) {
+            const engine::UiRect both = a.intersect(b);
+            return both.size.x > 0.5f && both.size.y > 0.5f;
+        };
+        auto inside = [](const engine::UiRect& inner, const engine::UiRect& outer) {
+            return inner.min.x >= outer.min.x - 0.5f && inner.min.y >= outer.min.y - 0.5f &&
+                   inner.max().x <= outer.max().x + 0.5f && inner.max().y <= outer.max().y + 0.5f;
+        };
+        // The client's panel holds the address row and JOIN under its title and no more.
+        p.game.click("cliShow");
+        const engine::UiRect client = rect("stolbik");
+        for (const char* name : {"chrole", "JoinAGame", "InputField", "InputPort", "JoinButton"}) {
+            EXPECT_TRUE(inside(rect(name), client)) << name;
+        }
+        EXPECT_LT(client.size.y, 300.0f);
+        EXPECT_LT(client.max().y - rect("InputField").max().y, 140.0f) << "the fields sit high";
+        // A message covers that panel whole.
+        p.game.run(R"({"type": ["InputField", "127.0.0.1"]})");
+        p.game.run(R"({"type": ["InputPort", "1"]})");
+        p.game.click("JoinButton");
+        ASSERT_TRUE(p.shown("infoPanel"));
+        EXPECT_EQ(p.text("infoText"), "Connecting...");
+        EXPECT_TRUE(inside(client, rect("infoPanel")));
+        p.game.click("infoButton");
+        p.game.run(R"({"frames": 2})");
+        // Back on the role choice, the host's panel takes its own arrangement back.
+        p.game.click("srvShow");
+        const engine::UiRect host = rect("stolbik");
+        EXPECT_GT(host.size.y, 500.0f);
+        for (const char* name : {"p_cnt_sld", "den", "IP", "InputField", "InputPort", "JoinAGame",
+                                 "PlayAndHostButton"}) {
+            EXPECT_TRUE(inside(rect(name), host)) << name;
+        }
+        // The lobby: a list wide enough for long names, the tiles clear of it and of each other.
+        p.game.run(R"({"type": ["InputPort", "0"]})");
+        p.game.click("PlayAndHostButton");
+        ASSERT_TRUE(stepUntil({&p}, [&] { return p.local() != nullptr; }));
+        const engine::UiRect list = rect("PlayerList");
+        EXPECT_GE(list.size.x, s.listWidth);
+        engine::Transform* nameField = p.local()->row()->transform().find("name");
+        ASSERT_NE(nameField, nullptr);
+        p.game.app().ui().layout();
+        EXPECT_GE(
+            nameField->gameObject().getComponent<engine::RectTransform>()->screenRect().size.x,
+            330.0f)
+            << "16 characters fit";
+        const engine::UiRect window{{0.0f, 0.0f},
+                                    {static_cast<float>(s.w), static_cast<float>(s.h)}};
+        std::vector<engine::UiRect> tiles;
+        for (const char* name : LobbyManager::kTiles) {
+            engine::GameObject* tile = p.game.find(name);
+            const glm::vec3 turn = tile->transform().localEulerAngles();
+            tile->transform().setLocalEulerAngles(glm::vec3(0.0f)); // measured facing the player
+            tiles.push_back(rect(name));
+            tile->transform().setLocalEulerAngles(turn);
+            EXPECT_TRUE(inside(tiles.back(), window)) << name;
+            EXPECT_FALSE(overlap(tiles.back(), list)) << name;
+        }
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            for (size_t j = i + 1; j < tiles.size(); ++j) {
+                EXPECT_FALSE(overlap(tiles[i], tiles[j]))
+                    << LobbyManager::kTiles[i] << " " << LobbyManager::kTiles[j];
+            }
+        }
+    }
 }
 
 } // namespace

@@ -184,6 +184,41 @@ TEST_F(WindowRender, FieldWithALitDieAMarkedTextASliderAndTurnedTiles) {
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
 }
 
+TEST_F(WindowRender, ATileThatAsksForAReadableBackShowsItTheRightWayRoundPastEdgeOn) {
+    engine::GameObject& canvas = render_fixture::buildCanvas(*app, {kWidth, kHeight});
+    // Each tile is yellow with a green mark on its left half.
+    const struct {
+        const char* name;
+        float yaw;
+        bool readableBack;
+        bool markOnTheLeft;
+    } tiles[] = {{"front", 30.0f, true, true},
+                 {"plainBack", 150.0f, false, false},
+                 {"readableBack", 150.0f, true, true},
+                 {"readableBackOtherWay", -150.0f, true, true}};
+    constexpr int kCount = static_cast<int>(std::size(tiles));
+    for (int i = 0; i < kCount; ++i) {
+        engine::GameObject& tile = addImage(*app, canvas, tiles[i].name, {1, 1, 0, 1},
+                                            {100.0f + 140.0f * i, 250.0f}, {80, 80});
+        tile.getComponent<engine::RectTransform>()->readableBack = tiles[i].readableBack;
+        addImage(*app, tile, "mark", {0, 1, 0, 1}, {20.0f, 40.0f}, {40, 80});
+        tile.transform().setLocalEulerAngles({0.0f, tiles[i].yaw, 0.0f});
+    }
+    frame();
+    const Pixels px = frame();
+    for (int i = 0; i < kCount; ++i) {
+        const int centre = 100 + 140 * i;
+        const int left = px.count(centre - 40, 250, centre, 251, greenish);
+        const int right = px.count(centre, 250, centre + 40, 251, greenish);
+        const int seen = px.count(centre - 50, 250, centre + 50, 251,
+                                  [](const glm::vec3& c) { return yellowish(c) || greenish(c); });
+        // Turned by 30 or 150 degrees the tile still narrows to 80 * cos 30 = 69 pixels.
+        EXPECT_NEAR(seen, 69, 2) << tiles[i].name;
+        EXPECT_GT(tiles[i].markOnTheLeft ? left : right, 30) << tiles[i].name;
+        EXPECT_EQ(tiles[i].markOnTheLeft ? right : left, 0) << tiles[i].name;
+    }
+}
+
 TEST_F(WindowRender, ScrollViewClipsItsContentAndTheOpenListAndCaretShowOnTop) {
     using render_fixture::addElement;
     engine::GameObject& canvas = render_fixture::buildCanvas(*app, {kWidth, kHeight});

@@ -150,6 +150,7 @@ void RectTransform::load(const nlohmann::json& json, LoadContext& /*context*/) {
     f.read("pivot", pivot);
     f.read("anchoredPosition", anchoredPosition);
     f.read("sizeDelta", sizeDelta);
+    f.read("readableBack", readableBack);
     // Offsets come last: they are edits of the values above.
     glm::vec2 offset{0.0f};
     if (f.get("offsetMin") != nullptr) {

@@ -31,6 +31,9 @@ public:
     glm::vec2 anchoredPosition{0.0f};
     /// Size beyond the anchors' span, canvas units (the whole size for fixed anchors).
     glm::vec2 sizeDelta{100.0f, 100.0f};
+    /// Drawn turned past edge-on about its vertical axis, the element and what it holds show
+    /// their content the right way round instead of mirrored (a card spinning in place).
+    bool readableBack = false;
 
     /// The lower-left corner's offset from the lower-left anchor.
     glm::vec2 offsetMin() const { return anchoredPosition - sizeDelta * pivot; }
