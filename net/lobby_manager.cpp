@@ -252,6 +252,9 @@ void LobbyManager::client_or_server(int d) {
     turn(find("cliShow"), false);
     turn(find("srvShow"), false);
     turn(find("exit"), false);
+    // The screen's title stands where the settings panels' captions go: it goes with the role
+    // choice.
+    turn(find("title"), false);
     turn(obj(backButton_), true);
     backDelegate = [this] { client_or_server(2); };
     switch (d) {
@@ -299,6 +302,7 @@ void LobbyManager::client_or_server(int d) {
             }
             turn(find("exit"), true);
         }
+        turn(find("title"), true);
         turn(obj(backButton_), false);
         turn(find("stolbik"), false);
         turn(find("cliShow"), true);
