@@ -311,4 +311,58 @@ TEST(NetworkedMatch, NoErrorLimitNeverEndsItAndADroppedClientKeepsItsRow) {
     EXPECT_FALSE(cmgrOf(m.host).run.ended);
 }
 
+TEST(NetworkedMatch, TheHostTrustsNoClient) {
+    Match m;
+    m.start(0);
+    GP* own = player(m.a, me(m.a));
+    ASSERT_TRUE(own != nullptr && own->isLocalPlayer());
+    const lexidice::Path laid = m.unseenLaid().front();
+    const std::int16_t n = static_cast<std::int16_t>(cmgrOf(m.host).gs.sz);
+    std::vector<std::int16_t> off = laid.x;
+    off.back() = n;
+    std::vector<std::int16_t> more = laid.x;
+    more.push_back(0);
+    m.host.game.app().log().takeCaptured();
+
+    // Each goes over the wire through the client's own match player.
+    own->CmdWordConfirm(*laid.word, me(m.b), laid.x, laid.y); // someone else's name
+    own->CmdWordConfirm(*laid.word, me(m.a), off, laid.y);    // a cell off the field
+    own->CmdWordConfirm(*laid.word, me(m.a), more, laid.y);   // more cells than letters
+    own->CmdWordConfirm(std::string(n + 1, 'A'), me(m.a), std::vector<std::int16_t>(n + 1, 0),
+                        std::vector<std::int16_t>(n + 1, 0)); // longer than the field
+    own->CmdPlayerReady(me(m.b));
+    own->CmdIsGain(me(m.b));
+    own->CmdHintRenew(me(m.b));
+    own->CmdFinished(1);
+    own->CmdFinished(0);
+    for (int i = 0; i < 200; ++i) {
+        own->CmdWordConfirm("QXZ", me(m.a), {0, 1, 2}, {0, 0, 0});
+    }
+    m.frames(120);
+
+    GP* aOnHost = player(m.host, me(m.a));
+    GP* bOnHost = player(m.host, me(m.b));
+    EXPECT_EQ(bOnHost->wc.get(), 0);
+    EXPECT_EQ(bOnHost->hc.get(), 0);
+    EXPECT_FALSE(bOnHost->isGainLimit.get());
+    EXPECT_EQ(aOnHost->wc.get(), 0);
+    // The three faulty traces are errors of the sender; the flood is cut at the judge's queue.
+    EXPECT_GE(aOnHost->ec.get(), 3);
+    EXPECT_LE(aOnHost->ec.get(), 3 + static_cast<int>(GP::kMostWaitingWords) + 256);
+    for (Peer* p : m.all) {
+        EXPECT_FALSE(cmgrOf(*p).run.ended);
+        for (const lexidice::Path& path : cmgrOf(*p).gs.lst) {
+            if (path.word == laid.word) {
+                EXPECT_FALSE(path.isSeen) << "no faulty trace found the word";
+            }
+        }
+    }
+    EXPECT_TRUE(m.host.game.app().log().contains("names the player"));
+    EXPECT_TRUE(m.host.game.app().log().contains("the match is not over; dropped"));
+
+    // The honest players' match goes on.
+    sendPath(m.b, laid);
+    ASSERT_TRUE(m.step([&] { return player(m.a, me(m.b))->wc.get() == 1; }));
+}
+
 } // namespace
