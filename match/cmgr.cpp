@@ -58,9 +58,9 @@ Cmgr::Cmgr() : b(dictKey()) {
         static_cast<Cmgr&>(self).rewriteRecord(!args.empty() && args[0].is_boolean() &&
                                                args[0].get<bool>());
     });
-    expose("playerInfo", [](engine::Component& self, const nlohmann::json&) {
-        // Switching the player shown comes with the multiplayer standings.
-        self.app().log().info("playerInfo: single player shows one player");
+    expose("playerInfo", [](engine::Component& self, const nlohmann::json& args) {
+        static_cast<Cmgr&>(self).playerInfo(!args.empty() && args[0].is_boolean() &&
+                                            args[0].get<bool>());
     });
 }
 

@@ -7,6 +7,7 @@
 #include "engine/component.h"
 #include "match/cube_view.h"
 #include "match/game_state.h"
+#include "match/match_network.h"
 #include "match/match_rng.h"
 #include "match/ulist.h"
 #include "plugin/handles.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <glm/vec4.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -103,6 +105,13 @@ struct MatchRun {
     std::string savedFile;
     /// The place written into the last record (1 in single player).
     std::int32_t lastPosition = 0;
+    /// The match clock has been started; a repeated start call changes nothing.
+    bool clockStarted = false;
+    /// Records written by this controller (one per match end that wrote one).
+    int recordsWritten = 0;
+    /// Seconds a multiplayer wait (the field, the own player object) may take before it is
+    /// given up and logged.
+    double networkWaitLimit = 60.0;
 };
 
 /// How the search for a word on one line ended.
@@ -136,6 +145,20 @@ public:
     engine::Task LoadWordSet();
     /// Closes both dictionaries and clears the answers. The copies stay for the next match.
     void closeDictionary();
+
+    // --- multiplayer (cmgr_multiplayer.cpp) ---
+    /// The networked match on the lobby's object; null in single player or without one.
+    MatchNetwork* network() const;
+    /// Client: asks the host for the field until the request goes out.
+    engine::Task SynCmdWait();
+    /// Client: applies the host's match state and reports the field in place.
+    engine::Task SynSym(std::vector<std::uint8_t> b);
+    /// Shows the next (true) or previous player of the standings.
+    void playerInfo(bool nxt);
+    /// The standings place of `score` among every player present and every row of uFin.
+    std::int32_t standingsPlace(std::int32_t score) const;
+    /// The figures of the local player as its match player carries them; none before it exists.
+    std::optional<MatchPlayerFigures> localFigures() const;
 
     // --- field generation (cmgr_fieldgen.cpp) ---
     void ca_placer(engine::GameObject& g, int sz);
@@ -259,6 +282,12 @@ public:
 private:
     void startUp();
     void startSinglePlayer();
+    void startMultiplayer();
+    void getStatMultiplayer();
+    /// Host: once the local player's object exists, marks its field in place.
+    engine::Task reportHostLoaded();
+    /// The host is gone: the match ends here without a record and leads to the menu.
+    engine::Task leaveTerminated();
     void prepareField();
     void switchHintButtonOff();
     void pulseLoadBadge();

@@ -20,10 +20,18 @@ namespace {
 constexpr int kPausedSprite = 0;
 constexpr int kPlayingSprite = 1;
 constexpr double kBannerSeconds = 4.0;
+constexpr double kHostBannerSeconds = 5.0;
+constexpr double kClientBannerSeconds = 2.0;
 
 } // namespace
 
 void Cmgr::startgtime() {
+    // Every client's start request reaches every node: the clock starts at the first.
+    if (run.clockStarted) {
+        return;
+    }
+    run.clockStarted = true;
+    run.loadedAt = app().clock().time();
     app().log().info("GTIME STARTED");
     loaded = true;
     isPlay = true;
@@ -204,7 +212,10 @@ engine::Task Cmgr::endg() {
     }
     setText("hint_cp", "");
     setText("load_bar_text", isWin ? "You are win!" : "Good luck for the next time!");
-    double left = kBannerSeconds;
+    const MatchNetwork* net = network();
+    double left = net == nullptr    ? kBannerSeconds
+                  : net->isClient() ? kClientBannerSeconds
+                                    : kHostBannerSeconds;
     while (left > 0) {
         left -= app().clock().deltaTime();
         if (load_bar != nullptr) {
@@ -240,7 +251,10 @@ void Cmgr::LoadMMenu() {
 
 engine::Task Cmgr::LMMenu() {
     engine::World& world = app().world();
-    // In multiplayer the lobby manager is wound down here; that comes with the lobby.
+    if (MatchNetwork* net = network()) {
+        // The lobby ends its part (hosting or the client) before it goes.
+        net->leaveMatch();
+    }
     if (engine::GameObject* spmgr = world.findIncludingInactive("spmgr")) {
         world.destroy(*spmgr);
     }

@@ -89,8 +89,19 @@ engine::Task Cmgr::Fillfield() {
     }
     RandomFilling();
     co_await engine::NextFrame{};
-    // The multiplayer host records the dice's turns here and reports itself loaded; that
-    // comes with the networked match player.
+    if (isMultiplayer) {
+        // The clients get the dice as turned here; the hash is set before the field counts as
+        // in place, since the state sent to them carries it.
+        recordDiceTurns();
+        gs.md5 = checksum(gs.lst);
+        app().log().info("Field ready: " + std::to_string(gs.lst.size()) + " words, " +
+                         std::to_string(run.gen.searches) + " searches, seed " +
+                         std::to_string(run.seed));
+        getStat();
+        app().log().error(gs.me.value_or(""));
+        startTask(reportHostLoaded());
+        co_return;
+    }
     getStat();
     loaded = true;
     isPlay = true;

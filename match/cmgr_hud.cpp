@@ -60,8 +60,7 @@ glm::vec3 homeOf(engine::Transform* t, const glm::vec3& planned, const FieldBox&
 
 void Cmgr::getStat() {
     if (isMultiplayer) {
-        // The standings of every player come with the networked match player.
-        setText("score", "SCORE\n" + std::to_string(gs.score));
+        getStatMultiplayer();
         return;
     }
     setText("score", "SCORE\n" + std::to_string(gs.score));
@@ -182,6 +181,11 @@ void Cmgr::setZoomLights(int level) {
 }
 
 void Cmgr::update() {
+    if (isMultiplayer && !run.ended && !run.leaving) {
+        if (MatchNetwork* net = network(); net != nullptr && net->connectionLost()) {
+            startTask(leaveTerminated());
+        }
+    }
     const float wheel = app().input().wheel();
     const engine::Camera* cam = cameraOn(main_cam_tf);
     if (wheel == 0.0f || cam == nullptr || !cam->pixelInside(app().input().pointer())) {

@@ -39,8 +39,11 @@ void Cmgr::enter_btn() {
         return;
     }
     if (isMultiplayer) {
-        // Sending CmdWordConfirm to the host comes with the networked match player.
-        app().log().warning("Confirming in multiplayer is not available in this build");
+        MatchNetwork* net = network();
+        if (net == nullptr || !gs.me ||
+            !net->sendWordConfirm(*gs.me, word, mcr->tracedX(), mcr->tracedY())) {
+            app().log().warning("The word could not be sent to the host");
+        }
         return;
     }
     startTask(confirmTrace(word, mcr->tracedX(), mcr->tracedY()));
@@ -70,6 +73,14 @@ engine::Task Cmgr::wordConfirm(std::string w, std::string user, std::vector<std:
         co_return;
     }
     const bool local = user == gs.me.value_or("");
+    if (isMultiplayer && std::any_of(gs.lst.begin(), gs.lst.end(), [&](const Path& p) {
+            return p.isSeen && p.word && *p.word == w;
+        })) {
+        // Found already, by this player or another (two confirming it in one frame, or one
+        // sending it again): it counts neither as laid nor as extra a second time.
+        app().log().warning("Selected word '" + w + "' is found already");
+        co_return;
+    }
     bool marked = false;
     bool open = false;
     for (Path& p : gs.lst) {
@@ -135,6 +146,10 @@ engine::Task Cmgr::wordConfirm(std::string w, std::string user, std::vector<std:
             mcr->wDeselect();
         }
         mcr->LightItUp();
+        if (isMultiplayer) {
+            verdict = u'3';
+            co_return;
+        }
         getStat();
         if (gs.errcnt == gs.errlim) {
             startTask(addAchievements(0));
@@ -151,7 +166,10 @@ engine::Task Cmgr::wordConfirm(std::string w, std::string user, std::vector<std:
     extra.isSeen = true;
     extra.user = user;
     extra.isExtra = true;
-    gs.lst.push_back(std::move(extra));
+    // In multiplayer every node adds it when the verdict arrives.
+    if (!isMultiplayer) {
+        gs.lst.push_back(std::move(extra));
+    }
     app().log().info("Adding '" + w + "' as extra word");
     if (local) {
         playSound(false, "01_guess", false);
@@ -206,7 +224,9 @@ void Cmgr::hint_on() {
         setActive("hint_btn", false);
     }
     setText("hint_cp", hintCaption());
-    // Multiplayer sends CmdHintRenew here; that comes with the networked match player.
+    if (MatchNetwork* net = network(); net != nullptr && gs.me) {
+        net->sendHintRenew(*gs.me);
+    }
     getStat();
 }
 

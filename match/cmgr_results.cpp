@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fmt/format.h>
+#include <optional>
 #include <string>
 
 namespace lexidice {
@@ -26,9 +27,13 @@ struct Figures {
     std::int32_t lc = 0, xc = 0, wc = 0;
 };
 
-Figures figuresOf(const GameState& gs) {
+/// In multiplayer only the paths `user` found count.
+Figures figuresOf(const GameState& gs, const std::optional<std::string>& user) {
     Figures f;
     for (const Path& p : gs.lst) {
+        if (user && p.user != user) {
+            continue;
+        }
         f.xc += p.isExtra ? 1 : 0;
         if (p.isSeen) {
             ++f.wc;
@@ -51,18 +56,39 @@ engine::Task Cmgr::addAchievements(int endStatus) {
     if (!gs.me) {
         gs.me = "PLAYER 1";
     }
-    const Figures f = figuresOf(gs);
+    const Figures f = figuresOf(gs, isMultiplayer ? gs.me : std::nullopt);
     isWin = endStatus == 1;
     a.log().info("ASTATE_______________________________________________ASTATE");
     AState store(a);
-    const std::int32_t position = 1;
-    const std::int32_t players = 1;
+    std::int32_t position = 1;
+    std::int32_t players = 1;
     a.log().info("ASTATE CREATED_________________________________________");
+    std::int32_t score = gs.score;
+    std::int32_t errors = gs.errcnt;
+    std::int32_t hints = gs.hintcnt;
+    if (MatchNetwork* net = network()) {
+        const std::optional<MatchPlayerFigures> mine = localFigures();
+        if (mine) {
+            score = mine->sc;
+            errors = mine->ec;
+            hints = mine->hc;
+        }
+        position = standingsPlace(score);
+        players = static_cast<std::int32_t>(uFin.size() + net->players().size());
+        endStatus = position == 1 ? 1 : 0;
+        isWin = endStatus == 1;
+    }
     std::string hash;
-    try {
-        hash = checksum(gs.lst);
-    } catch (const std::exception& e) {
-        a.log().error(std::string("Field pattern hash: ") + e.what());
+    if (isMultiplayer && gs.md5) {
+        // Found paths carry their finder, so a hash taken now differs from the one the field
+        // was filed under at generation; every node asks with that one.
+        hash = *gs.md5;
+    } else {
+        try {
+            hash = checksum(gs.lst);
+        } catch (const std::exception& e) {
+            a.log().error(std::string("Field pattern hash: ") + e.what());
+        }
     }
     bool write = store.isSameFieldPattern(hash);
     if (write) {
@@ -75,22 +101,23 @@ engine::Task Cmgr::addAchievements(int endStatus) {
         MatchRecord r;
         r.md5 = gs.md5.value_or(hash);
         r.name = *gs.me;
-        r.score = gs.score;
+        r.score = score;
         r.size = gs.sz;
-        r.errors = gs.errcnt;
+        r.errors = errors;
         r.limit_of_errors = gs.errlim == 0 ? -1 : gs.errlim;
         r.time_in_match = wholeForRecord(gs.play_time);
         r.timelim = wholeForRecord(gs.t_lim);
         r.count_of_players = players;
         r.position = position;
         r.wordset = run.wordset;
-        r.count_of_hints = gs.hintcnt;
+        r.count_of_hints = hints;
         r.directions = gs.dir;
         r.end_state = endStatus;
         r.wc = f.wc;
         r.lc = f.lc;
         r.xc = f.xc;
         store.saveRecord(r);
+        ++run.recordsWritten;
     } else {
         store.closeDB();
     }

@@ -142,6 +142,9 @@ engine::Task Cmgr::save_or_not() {
     }
     run.ended = true;
     isPlay = false;
+    if (isMultiplayer) {
+        a.log().error("Save_or_not");
+    }
     // save_dlg has closed the dictionary when the dialog was up; without it, close it here.
     closeDictionary();
     leaveMatch();

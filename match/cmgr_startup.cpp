@@ -97,11 +97,10 @@ void Cmgr::startUp() {
     isModal = false;
     isQueue = false;
     gs.lst.clear();
-    // In multiplayer the first lobby entry becomes `lp`; that comes with the lobby.
+    // The verdicts go out through the lobby's entries, which the network layer holds: the
+    // host's networked match finds one itself (MatchNetwork), so `lp` stays unset here.
     if (isMultiplayer) {
-        // The multiplayer start (host and client) comes with the lobby and the networked
-        // match player; until then a screen without "spmgr" only shows the loading view.
-        a.log().warning("Multiplayer match start is not available in this build");
+        step(a, "", [&] { startMultiplayer(); });
     } else {
         step(a, "", [&] { startSinglePlayer(); });
     }

@@ -44,16 +44,6 @@ int intArg(const nlohmann::json& args, int fallback) {
 
 } // namespace
 
-bool LobbyHandoverHook::OnLobbyServerSceneLoadedForPlayer(LobbyPlayer& entry,
-                                                          netlayer::NetObject* gamePlayer) {
-    if (gamePlayer == nullptr) {
-        app().log().infof("No match player to hand {} over to: the networked match is not "
-                          "available in this build",
-                          entry.playerName.get());
-    }
-    return true;
-}
-
 LobbyManager::LobbyManager() {
     t_lim_val = 0;
     e_lim_val = 0;
@@ -225,7 +215,12 @@ void LobbyManager::update() {
         return;
     }
     LobbyShared::of(app()).purge();
-    if (isTerminate) {
+    stepMatchPlayers();
+    // A match being left leads out itself (the controller winds this manager down); with no
+    // match on the screen the menu loads once and the manager goes.
+    if (isTerminate && app().world().findIncludingInactive("Cmgr") == nullptr) {
+        isTerminate = false;
+        app().world().destroy(gameObject());
         app().screens().load(kMenuScreen);
     }
 }

@@ -9,6 +9,7 @@
 
 #include "engine/component.h"
 #include "engine/game_object.h"
+#include "match/match_network.h"
 #include "match/match_options.h"
 #include "netlayer/net_types.h"
 
@@ -36,7 +37,7 @@ public:
     bool OnLobbyServerSceneLoadedForPlayer(LobbyPlayer& entry, netlayer::NetObject* gamePlayer);
 };
 
-class LobbyManager : public engine::ComponentOf<LobbyManager, MatchOptions> {
+class LobbyManager : public engine::ComponentOf<LobbyManager, MatchOptions>, public MatchNetwork {
 public:
     static constexpr const char* kTypeName = "LobbyManager";
     static constexpr std::int16_t MsgKicked = 48;
@@ -118,6 +119,22 @@ public:
     void fillTiles(int seats, int sz, bool hints, bool mdir, float den, float t, int e);
     netlayer::Node& node() const;
 
+    // The networked match's side for the match controller (lobby_match.cpp).
+    bool isClient() const override;
+    int lobbyStaticVar(int v) const override;
+    std::optional<GameState> deserialize(std::span<const std::uint8_t> bytes) const override;
+    std::optional<std::string> localPlayerName() const override;
+    bool sendSynSym(const std::string& me) override;
+    bool sendPlayerReady(const std::string& me) override;
+    bool sendWordConfirm(const std::string& me, const std::string& w,
+                         const std::vector<std::int16_t>& x,
+                         const std::vector<std::int16_t>& y) override;
+    bool sendHintRenew(const std::string& me) override;
+    bool setPlayerLoaded(const std::string& name) override;
+    std::vector<MatchPlayerFigures> players() const override;
+    bool connectionLost() const override;
+    void leaveMatch() override;
+
     /// Shows (0°) or hides (90° about y) an object edge-on.
     static void turn(engine::GameObject* object, bool in);
     static bool shown(const engine::GameObject* object);
@@ -146,7 +163,9 @@ private:
     void onPlayerRemoved();
     void onServerDisconnected();
     void onAllPlayersReady();
-    void onScreenLoadedForConnection(netlayer::ConnectionId id);
+    /// Hands the connection's players over to their match players (lobby_match.cpp).
+    void onScreenLoadedForConnection(netlayer::ConnectionId id, const std::string& screen);
+    void stepMatchPlayers();
     void onScreenChanged(const std::string& screen);
     void KickedMessageHandler();
     engine::Task settingsTiles();

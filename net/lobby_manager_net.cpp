@@ -5,6 +5,7 @@
 #include "engine/game_object.h"
 #include "engine/screens.h"
 #include "engine/world.h"
+#include "net/gp.h"
 #include "net/lobby_manager.h"
 #include "net/lobby_player.h"
 #include "net/lobby_rules.h"
@@ -21,6 +22,9 @@ void LobbyManager::bindNodeEvents() {
     n.registerSpawner(LobbyPlayer::kKind, [a = &app()]() -> netlayer::NetObject* {
         return &LobbyShared::of(*a).makeEntry(*a);
     });
+    n.registerSpawner(GP::kKind, [a = &app()]() -> netlayer::NetObject* {
+        return &LobbyShared::of(*a).makeMatchPlayer(*a);
+    });
     netlayer::NodeEvents& e = n.events();
     e.hostStarted = [this] { onHostStarted(); };
     e.clientConnected = [this](netlayer::ConnectionId id) { onClientConnected(id); };
@@ -34,8 +38,8 @@ void LobbyManager::bindNodeEvents() {
     e.lobbyPlayerRemoved = [this](netlayer::ConnectionId, std::int32_t) { onPlayerRemoved(); };
     e.serverDisconnected = [this](netlayer::ConnectionId) { onServerDisconnected(); };
     e.allPlayersReady = [this] { onAllPlayersReady(); };
-    e.screenLoadedForConnection = [this](netlayer::ConnectionId id, const std::string&) {
-        onScreenLoadedForConnection(id);
+    e.screenLoadedForConnection = [this](netlayer::ConnectionId id, const std::string& screen) {
+        onScreenLoadedForConnection(id, screen);
     };
     e.screenChanged = [this](const std::string& screen) { onScreenChanged(screen); };
 }
@@ -144,14 +148,6 @@ engine::Task LobbyManager::countdown() {
     }
     forEachOccupied([](LobbyPlayer& p) { p.RpcUpdateCountdown(0); });
     node().changeEveryNodeToScreen(kPlayScreen);
-}
-
-void LobbyManager::onScreenLoadedForConnection(netlayer::ConnectionId id) {
-    for (const netlayer::PlayerRef& ref : node().players(id)) {
-        if (auto* entry = dynamic_cast<LobbyPlayer*>(ref.object); entry && _lobbyHooks) {
-            _lobbyHooks->OnLobbyServerSceneLoadedForPlayer(*entry, nullptr);
-        }
-    }
 }
 
 void LobbyManager::onClientDisconnected() {

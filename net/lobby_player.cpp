@@ -57,7 +57,7 @@ LobbyPlayer::LobbyPlayer(engine::App& app) : LobbyEntry(kKind), app_(app) {
     handle<char16_t, std::string, std::string, netlayer::Int16Array, netlayer::Int16Array>(
         kRpcConfirmationResult,
         [this](char16_t r, std::string w, std::string user, netlayer::Int16Array x,
-               netlayer::Int16Array y) { RpcConfirmationResult(r, w, user, x, y); });
+               netlayer::Int16Array y) { confirmationResult(r, w, user, x, y); });
 }
 
 LobbyPlayer::~LobbyPlayer() = default;
@@ -100,14 +100,10 @@ void LobbyPlayer::RpcUpdateRemoveButton() {
     callClients(kRpcUpdateRemoveButton);
 }
 
-void LobbyPlayer::RpcConfirmationResult(char16_t /*r*/, const std::string& w,
-                                        const std::string& user, const netlayer::Int16Array& x,
+void LobbyPlayer::RpcConfirmationResult(char16_t r, const std::string& w, const std::string& user,
+                                        const netlayer::Int16Array& x,
                                         const netlayer::Int16Array& y) {
-    // Sent by the host's networked match, which a later change brings; until then a verdict
-    // that arrives is only told.
-    app_.log().warningf("Verdict on \"{}\" by {} ({} cells, {}): the networked match is not "
-                        "available in this build",
-                        w, user, x.values.size(), y.values.size());
+    callClients(kRpcConfirmationResult, r, w, user, x, y);
 }
 
 void LobbyPlayer::colorChangeOnHost() {

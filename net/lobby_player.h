@@ -77,9 +77,12 @@ public:
     void RpcUpdateCountdown(int countdown);
     void RpcSendSettings(int seats, int sz, bool hints, bool mdir, float den, float t, int e);
     void RpcUpdateRemoveButton();
-    /// The verdict on a traced word, broadcast by the host during the match.
+    /// The verdict on a traced word, broadcast by the host during the match through any entry.
     void RpcConfirmationResult(char16_t r, const std::string& w, const std::string& user,
                                const netlayer::Int16Array& x, const netlayer::Int16Array& y);
+    /// A verdict received: the word recorded on this node, the dice relit, the trace cleared.
+    void confirmationResult(char16_t r, const std::string& w, const std::string& user,
+                            const netlayer::Int16Array& x, const netlayer::Int16Array& y);
 
     // The row.
     void SetupLocalPlayer();

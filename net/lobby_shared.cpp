@@ -1,6 +1,7 @@
 #include "net/lobby_shared.h"
 
 #include "engine/app.h"
+#include "net/gp.h"
 #include "net/lobby_player.h"
 
 #include <algorithm>
@@ -35,6 +36,29 @@ void LobbyShared::release(LobbyPlayer& entry) {
 
 void LobbyShared::purge() {
     released_.clear();
+    releasedPlayers_.clear();
+}
+
+GP& LobbyShared::makeMatchPlayer(engine::App& app) {
+    players_.push_back(std::make_unique<GP>(app));
+    return *players_.back();
+}
+
+void LobbyShared::releaseMatchPlayer(GP& player) {
+    auto it = std::find_if(players_.begin(), players_.end(),
+                           [&](const auto& p) { return p.get() == &player; });
+    if (it != players_.end()) {
+        releasedPlayers_.push_back(std::move(*it));
+        players_.erase(it);
+    }
+}
+
+std::vector<GP*> LobbyShared::matchPlayersMade() const {
+    std::vector<GP*> out;
+    for (const auto& p : players_) {
+        out.push_back(p.get());
+    }
+    return out;
 }
 
 std::vector<LobbyPlayer*> LobbyShared::entries() const {

@@ -6,6 +6,8 @@
 
 #include "net/local_addresses.h"
 
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +18,24 @@ class App;
 
 namespace lexidice {
 
+class GP;
 class LobbyManager;
 class LobbyPlayer;
+
+/// A word a match player sent the host, waiting for the judge.
+struct WaitingWord {
+    std::uint32_t sender = 0; ///< the sender's match player (network id)
+    std::string w, user;
+    std::vector<std::int16_t> x, y;
+    /// It cannot stand on the field: judged an error without looking.
+    bool fault = false;
+};
+
+/// How often this node received the match's repeated calls (the tests count them).
+struct MatchCallCounts {
+    int startTimer = 0;
+    int finished = 0;
+};
 
 /// The match settings a client receives from the host (RpcSendSettings); the defaults hold
 /// until the first arrive.
@@ -48,6 +66,10 @@ public:
     ReceivedSettings settings;
     LobbyAutomation automation;
     std::unique_ptr<AddressSource> addresses = std::make_unique<InterfaceAddresses>();
+    /// Host: the words waiting for the judge, in the order they came, and whether it runs.
+    std::deque<WaitingWord> waitingWords;
+    bool judging = false;
+    MatchCallCounts matchCalls;
 
     /// A new entry, owned here until release().
     LobbyPlayer& makeEntry(engine::App& app);
@@ -57,6 +79,10 @@ public:
     void purge();
     /// The entries made and not released, in the order they were made.
     std::vector<LobbyPlayer*> entries() const;
+    /// A new match player, owned here until releaseMatchPlayer() (freed at the next purge()).
+    GP& makeMatchPlayer(engine::App& app);
+    void releaseMatchPlayer(GP& player);
+    std::vector<GP*> matchPlayersMade() const;
 
     LobbyShared();
     ~LobbyShared();
@@ -66,6 +92,8 @@ public:
 private:
     std::vector<std::unique_ptr<LobbyPlayer>> entries_;
     std::vector<std::unique_ptr<LobbyPlayer>> released_;
+    std::vector<std::unique_ptr<GP>> players_;
+    std::vector<std::unique_ptr<GP>> releasedPlayers_;
 };
 
 } // namespace lexidice

@@ -214,6 +214,8 @@ void Node::sendRemote(NetObject& object, const CallInfo& call, ConnectionId to,
             app_.log().errorf("RPC Function {} called on client.", call.name);
             return;
         }
+        // Values set before a call arrive before it: a call may act on them.
+        flushDirty();
         MessageWriter m = callMessage(object, call, args);
         if (!m.finish()) {
             app_.log().errorf("{} is too long for the wire: not sent.", call.name);
@@ -240,6 +242,7 @@ void Node::sendRemote(NetObject& object, const CallInfo& call, ConnectionId to,
             app_.log().warningf("{} not sent: there is no connection {}.", call.name, to);
             return;
         }
+        flushDirty();
         MessageWriter m = callMessage(object, call, args);
         sendMessageTo(*conn, m);
         return;

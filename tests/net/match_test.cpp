@@ -1,0 +1,368 @@
+// A networked match in one process: a host and two client Apps on 127.0.0.1 go from the lobby
+// into the match and play it: the field reaching every client before any clock runs, the
+// repeated start calls, the verdicts and counters on every node, the error limit, the last
+// laid word with one record per node under one hash, and a client that drops out.
+#include "lobby_peer.h"
+#include "match/cmgr.h"
+#include "net/gp.h"
+#include "persistent/a_state.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace net_test;
+using lexidice::Cmgr;
+using lexidice::GP;
+
+lexidice::LobbyShared& shared(Peer& p) {
+    return lexidice::LobbyShared::of(p.game.app());
+}
+
+Cmgr& cmgrOf(Peer& p) {
+    Cmgr* c = p.game.cmgr();
+    EXPECT_NE(c, nullptr);
+    return *c;
+}
+
+std::string me(Peer& p) {
+    return cmgrOf(p).gs.me.value_or("");
+}
+
+GP* player(Peer& on, const std::string& name) {
+    return lexidice::matchPlayerNamed(on.game.app(), name);
+}
+
+/// The word `w` traced by `by` along a row from (0, 0): the host checks the cells' count and
+/// place, not their letters.
+void send(Peer& by, const std::string& w) {
+    std::vector<std::int16_t> x, y;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        x.push_back(static_cast<std::int16_t>(i));
+        y.push_back(0);
+    }
+    ASSERT_TRUE(cmgrOf(by).network()->sendWordConfirm(me(by), w, x, y));
+}
+
+/// `by` confirms the laid path `p` along its own cells.
+void sendPath(Peer& by, const lexidice::Path& p) {
+    ASSERT_TRUE(cmgrOf(by).network()->sendWordConfirm(me(by), *p.word, p.x, p.y));
+}
+
+struct Match {
+    Peer host, a, b;
+    std::vector<Peer*> all{&host, &a, &b};
+    /// Every round in which the host's clock ran had every field in place.
+    bool hostClockWaitedForFields = true;
+
+    bool step(const std::function<bool()>& done, int rounds = 1800) {
+        return stepUntil(
+            all,
+            [&] {
+                if (Cmgr* c = host.game.cmgr(); c != nullptr && c->run.clockStarted) {
+                    for (GP* gp : lexidice::matchPlayers(host.game.app())) {
+                        hostClockWaitedForFields = hostClockWaitedForFields && gp->loaded.get();
+                    }
+                }
+                return done();
+            },
+            rounds);
+    }
+    void frames(int n) {
+        step([] { return false; }, n);
+    }
+
+    /// From the lobby to a running match on every node.
+    void start(int errors) {
+        host.host(3, errors);
+        host.game.find("LobbyManager")->getComponent<LobbyManager>()->seed = 11;
+        ASSERT_TRUE(step([&] { return host.local() != nullptr; }));
+        a.join(host.node().port());
+        ASSERT_TRUE(step([&] { return a.local() != nullptr; }));
+        b.join(host.node().port());
+        ASSERT_TRUE(step([&] {
+            return b.local() != nullptr && host.rowShows(host.local(), "ready") &&
+                   a.players().size() == 3 && b.players().size() == 3;
+        }));
+        for (Peer* p : all) {
+            p->press(p->local(), "ready");
+        }
+        ASSERT_TRUE(step(
+            [&] {
+                for (Peer* p : all) {
+                    Cmgr* c = p->game.cmgr();
+                    if (c == nullptr || !c->run.clockStarted) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            60 * 120));
+        // The later start calls arrive too.
+        frames(30);
+    }
+
+    std::vector<lexidice::Path> unseenLaid() {
+        std::vector<lexidice::Path> out;
+        for (const lexidice::Path& p : cmgrOf(host).gs.lst) {
+            if (!p.isExtra && !p.isSeen) {
+                out.push_back(p);
+            }
+        }
+        return out;
+    }
+
+    /// A dictionary word of three letters that is not laid on this field.
+    std::string extraWord() {
+        for (const char* w : {"CAT", "DOG", "SUN", "TEA", "PEN", "CUP", "ARM"}) {
+            bool laid = false;
+            for (const lexidice::Path& p : cmgrOf(host).gs.lst) {
+                laid = laid || p.word == w;
+            }
+            if (!laid) {
+                return w;
+            }
+        }
+        return "";
+    }
+};
+
+TEST(NetworkedMatch, FieldsFirstThenOneClockVerdictsOnEveryNodeAndTheLastWord) {
+    Match m;
+    m.start(0);
+    EXPECT_TRUE(m.hostClockWaitedForFields);
+    for (Peer* p : m.all) {
+        EXPECT_EQ(shared(*p).matchCalls.startTimer, 2) << "one start call per client";
+        Cmgr& c = cmgrOf(*p);
+        EXPECT_TRUE(c.loaded);
+        EXPECT_TRUE(c.isPlay);
+        // Every node has the host's field and the same hash.
+        EXPECT_EQ(c.gs.md5, cmgrOf(m.host).gs.md5);
+        EXPECT_EQ(c.gs.sym, cmgrOf(m.host).gs.sym);
+        EXPECT_EQ(c.gs.lst.size(), cmgrOf(m.host).gs.lst.size());
+        EXPECT_EQ(lexidice::matchPlayers(p->game.app()).size(), 3u);
+    }
+    ASSERT_GE(m.unseenLaid().size(), 2u);
+
+    // An extra word by a client, then one by the host's own player.
+    const std::string extra = m.extraWord();
+    ASSERT_FALSE(extra.empty());
+    send(m.a, extra);
+    ASSERT_TRUE(m.step([&] {
+        for (Peer* p : m.all) {
+            GP* gp = player(*p, me(m.a));
+            if (gp == nullptr || gp->xc.get() != 1) {
+                return false;
+            }
+        }
+        return true;
+    }));
+    m.frames(10);
+    for (Peer* p : m.all) {
+        EXPECT_EQ(player(*p, me(m.a))->wc.get(), 1);
+        EXPECT_EQ(player(*p, me(m.a))->xc.get(), 1);
+        EXPECT_EQ(cmgrOf(*p).gs.lst.back().user, me(m.a));
+        EXPECT_TRUE(cmgrOf(*p).gs.lst.back().isExtra);
+    }
+    EXPECT_EQ(cmgrOf(m.a).gs.extrascnt, 1);
+    EXPECT_EQ(cmgrOf(m.b).gs.extrascnt, 0);
+    EXPECT_EQ(cmgrOf(m.host).gs.extrascnt, 0);
+    // The same extra word again counts for nobody.
+    send(m.b, extra);
+    m.frames(30);
+    EXPECT_EQ(player(m.host, me(m.b))->wc.get(), 0);
+
+    std::string hostExtra;
+    for (const char* w : {"HAT", "BOX", "SKY", "OWL", "INK", "EGG"}) {
+        bool laid = false;
+        for (const lexidice::Path& p : cmgrOf(m.host).gs.lst) {
+            laid = laid || p.word == w;
+        }
+        if (!laid) {
+            hostExtra = w;
+            break;
+        }
+    }
+    send(m.host, hostExtra);
+    ASSERT_TRUE(m.step([&] { return player(m.b, me(m.host))->xc.get() == 1; }));
+    m.frames(10);
+    EXPECT_EQ(cmgrOf(m.host).gs.extrascnt, 1) << "counted once on the host";
+    EXPECT_EQ(cmgrOf(m.a).gs.extrascnt, 1);
+
+    // Two players confirm the same laid word in one frame: the first finds it.
+    const lexidice::Path race = m.unseenLaid().front();
+    sendPath(m.a, race);
+    sendPath(m.b, race);
+    ASSERT_TRUE(m.step([&] {
+        for (const lexidice::Path& p : cmgrOf(m.b).gs.lst) {
+            if (p.word == race.word && p.isSeen) {
+                return true;
+            }
+        }
+        return false;
+    }));
+    m.frames(30);
+    const int aWords = player(m.host, me(m.a))->wc.get();
+    const int bWords = player(m.host, me(m.b))->wc.get();
+    EXPECT_EQ((aWords - 1) + bWords, 1) << "one of the two found it";
+    for (Peer* p : m.all) {
+        int copies = 0;
+        for (const lexidice::Path& path : cmgrOf(*p).gs.lst) {
+            copies += path.word == race.word ? 1 : 0;
+        }
+        EXPECT_EQ(copies, 1) << "the second confirmation is no extra word";
+    }
+
+    // The host's player finds the rest: the last is 'F' on every node.
+    for (const lexidice::Path& p : m.unseenLaid()) {
+        sendPath(m.host, p);
+        m.frames(2);
+    }
+    ASSERT_TRUE(m.step([&] {
+        for (Peer* p : m.all) {
+            if (cmgrOf(*p).run.recordsWritten != 1) {
+                return false;
+            }
+        }
+        return true;
+    }));
+    m.frames(60);
+    const std::string cs = cmgrOf(m.host).gs.md5.value_or("");
+    ASSERT_EQ(cs.size(), 32u);
+    for (Peer* p : m.all) {
+        Cmgr& c = cmgrOf(*p);
+        EXPECT_TRUE(c.run.ended);
+        EXPECT_EQ(c.run.recordsWritten, 1) << "one record per node";
+        EXPECT_GE(shared(*p).matchCalls.finished, 1);
+        EXPECT_TRUE(c.gs.guessedAll);
+        // The record is filed under the generation-time hash: the field is known now.
+        lexidice::AState store(p->game.app());
+        EXPECT_FALSE(store.isSameFieldPattern(cs));
+        store.closeDB();
+    }
+    // The host found most words: first place, and so the only win.
+    EXPECT_TRUE(cmgrOf(m.host).isWin);
+    EXPECT_EQ(cmgrOf(m.host).run.lastPosition, 1);
+    EXPECT_GT(cmgrOf(m.a).run.lastPosition, 1);
+}
+
+TEST(NetworkedMatch, ErrorLimitTwoWaitsForTheOthersThenEndsForEveryone) {
+    Match m;
+    m.start(2);
+    for (const char* w : {"QXZ", "ZQX"}) {
+        send(m.a, w);
+        m.frames(20);
+    }
+    ASSERT_TRUE(m.step([&] { return player(m.host, me(m.a))->isGainLimit.get(); }));
+    m.frames(10);
+    EXPECT_EQ(player(m.b, me(m.a))->ec.get(), 2);
+    EXPECT_EQ(cmgrOf(m.a).gs.errcnt, 2);
+    EXPECT_EQ(m.a.game.text("load_bar_text"), lexidice::kGainLimitWait);
+    EXPECT_TRUE(cmgrOf(m.a).mcr->rotLocked()) << "no more touches";
+    EXPECT_FALSE(cmgrOf(m.a).run.ended);
+
+    for (const char* w : {"QXZ", "ZQX", "XZQ", "QZX"}) {
+        send(m.b, w);
+        m.frames(20);
+        send(m.host, w);
+        m.frames(20);
+    }
+    ASSERT_TRUE(m.step([&] {
+        for (Peer* p : m.all) {
+            if (!cmgrOf(*p).run.ended) {
+                return false;
+            }
+        }
+        return true;
+    }));
+    for (Peer* p : m.all) {
+        EXPECT_GE(shared(*p).matchCalls.finished, 1) << "RpcFinished(0) on every node";
+        EXPECT_EQ(cmgrOf(*p).run.recordsWritten, 1);
+    }
+}
+
+TEST(NetworkedMatch, NoErrorLimitNeverEndsItAndADroppedClientKeepsItsRow) {
+    Match m;
+    m.start(0);
+    EXPECT_EQ(cmgrOf(m.a).gs.errlim, -1) << "a client holds -1 for none";
+    for (int i = 0; i < 4; ++i) {
+        send(m.a, "QXZ");
+        m.frames(20);
+    }
+    ASSERT_TRUE(m.step([&] { return player(m.b, me(m.a))->ec.get() == 4; }));
+    EXPECT_FALSE(player(m.host, me(m.a))->isGainLimit.get());
+    for (Peer* p : m.all) {
+        EXPECT_FALSE(cmgrOf(*p).run.ended);
+    }
+
+    const std::string gone = me(m.b);
+    m.b.node().disconnect(netlayer::kServerConnection);
+    m.all = {&m.host, &m.a};
+    ASSERT_TRUE(m.step([&] { return player(m.a, gone) == nullptr; }));
+    for (Peer* p : m.all) {
+        const auto& rows = cmgrOf(*p).uFin;
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].playerName, gone);
+    }
+    // The others play on.
+    const lexidice::Path next = m.unseenLaid().front();
+    sendPath(m.a, next);
+    ASSERT_TRUE(m.step([&] { return player(m.host, me(m.a))->wc.get() == 1; }));
+    EXPECT_FALSE(cmgrOf(m.host).run.ended);
+}
+
+TEST(NetworkedMatch, TheHostTrustsNoClient) {
+    Match m;
+    m.start(0);
+    GP* own = player(m.a, me(m.a));
+    ASSERT_TRUE(own != nullptr && own->isLocalPlayer());
+    const lexidice::Path laid = m.unseenLaid().front();
+    const std::int16_t n = static_cast<std::int16_t>(cmgrOf(m.host).gs.sz);
+    std::vector<std::int16_t> off = laid.x;
+    off.back() = n;
+    std::vector<std::int16_t> more = laid.x;
+    more.push_back(0);
+    m.host.game.app().log().takeCaptured();
+
+    // Each goes over the wire through the client's own match player.
+    own->CmdWordConfirm(*laid.word, me(m.b), laid.x, laid.y); // someone else's name
+    own->CmdWordConfirm(*laid.word, me(m.a), off, laid.y);    // a cell off the field
+    own->CmdWordConfirm(*laid.word, me(m.a), more, laid.y);   // more cells than letters
+    own->CmdWordConfirm(std::string(n + 1, 'A'), me(m.a), std::vector<std::int16_t>(n + 1, 0),
+                        std::vector<std::int16_t>(n + 1, 0)); // longer than the field
+    own->CmdPlayerReady(me(m.b));
+    own->CmdIsGain(me(m.b));
+    own->CmdHintRenew(me(m.b));
+    own->CmdFinished(1);
+    own->CmdFinished(0);
+    for (int i = 0; i < 200; ++i) {
+        own->CmdWordConfirm("QXZ", me(m.a), {0, 1, 2}, {0, 0, 0});
+    }
+    m.frames(120);
+
+    GP* aOnHost = player(m.host, me(m.a));
+    GP* bOnHost = player(m.host, me(m.b));
+    EXPECT_EQ(bOnHost->wc.get(), 0);
+    EXPECT_EQ(bOnHost->hc.get(), 0);
+    EXPECT_FALSE(bOnHost->isGainLimit.get());
+    EXPECT_EQ(aOnHost->wc.get(), 0);
+    // The three faulty traces are errors of the sender; the flood is cut at the judge's queue.
+    EXPECT_GE(aOnHost->ec.get(), 3);
+    EXPECT_LE(aOnHost->ec.get(), 3 + static_cast<int>(GP::kMostWaitingWords) + 256);
+    for (Peer* p : m.all) {
+        EXPECT_FALSE(cmgrOf(*p).run.ended);
+        for (const lexidice::Path& path : cmgrOf(*p).gs.lst) {
+            if (path.word == laid.word) {
+                EXPECT_FALSE(path.isSeen) << "no faulty trace found the word";
+            }
+        }
+    }
+    EXPECT_TRUE(m.host.game.app().log().contains("names the player"));
+    EXPECT_TRUE(m.host.game.app().log().contains("the match is not over; dropped"));
+
+    // The honest players' match goes on.
+    sendPath(m.b, laid);
+    ASSERT_TRUE(m.step([&] { return player(m.a, me(m.b))->wc.get() == 1; }));
+}
+
+} // namespace
