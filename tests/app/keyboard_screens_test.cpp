@@ -2,6 +2,7 @@
 // reading order, Enter and Space press, the arrows change a slider; a dialog keeps the focus
 // and gives it back when it closes; the menu die turns by the arrows and opens by Enter.
 #include "engine/app.h"
+#include "engine/game_object.h"
 #include "engine/screens.h"
 #include "engine/ui/ui_lookup.h"
 #include "engine/ui/ui_system.h"
@@ -40,7 +41,10 @@ protected:
         return focus() == name;
     }
     double value(const std::string& name) { return game.dump(name).at("value").get<double>(); }
-    bool active(const std::string& name) { return game.dump(name).at("active").get<bool>(); }
+    bool active(const std::string& name) {
+        engine::GameObject* o = game.find(name);
+        return o != nullptr && o->activeInHierarchy();
+    }
 };
 
 TEST_F(KeyboardScreens, SetupScreenStartsAMatchByTabEnterAndArrows) {
