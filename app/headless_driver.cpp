@@ -3,6 +3,7 @@
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/screens.h"
+#include "engine/ui/ui_system.h"
 
 #include <cmath>
 #include <iostream>
@@ -242,6 +243,19 @@ json HeadlessDriver::dispatch(const json& command) {
         app_.input().addAction(actionOf(arg));
         frames(1);
         return ok();
+    }
+    if (verb == "text") {
+        // Typed characters, for the field being edited, as a keyboard's text input gives them.
+        app_.input().addText(arg.get<std::string>());
+        frames(1);
+        return ok();
+    }
+    if (verb == "focus") {
+        const engine::KeyFocus& f = app_.ui().keyFocus();
+        const auto name = [](const engine::GameObject* o) {
+            return o != nullptr ? json(o->name()) : json(nullptr);
+        };
+        return ok({{"focus", name(f.current())}, {"item", name(f.currentItem())}});
     }
     if (verb == "tap") {
         const glm::vec2 p = screenPointOf(object(arg));

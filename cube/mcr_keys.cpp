@@ -2,8 +2,8 @@
 // the field's wrap-around and shown by a ring in front of it; the focused die turned a quarter
 // turn as a swipe turns it, tapped as a tap selects it; confirm, clear, hint, pause and zoom as
 // their controls do; and the view kept on the focused die.
+#include "cube/die_key_turn.h"
 #include "cube/die_parts.h"
-#include "cube/die_turns.h"
 #include "cube/mcr.h"
 #include "engine/app.h"
 #include "engine/scene/camera.h"
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace lexidice {
 
@@ -25,16 +26,11 @@ using engine::Direction;
 
 /// Zoom steps of one press of a zoom key (a wheel's notch is 4).
 constexpr int kKeyZoomSteps = 10;
-/// A key turn takes this long; it ends on the exact quarter turn.
-constexpr float kKeyTurnSeconds = 0.12f;
 /// The ring stands this far in front of its die's centre, in the field's units: in front of
 /// the face, behind the nearest reach of a die's edge while it turns (the pulse shrinks it).
 constexpr float kRingLift = 1.32f;
 /// Room kept between the focused die and the view's edge, in the view's fractions.
 constexpr float kFollowMargin = 0.03f;
-
-const glm::vec3 kWorldRight{1, 0, 0};
-const glm::vec3 kWorldUp{0, 1, 0};
 
 glm::ivec2 stepOf(Direction d) {
     switch (d) {
@@ -130,7 +126,10 @@ void Mcr::handleAction(const engine::ActionEvent& a) {
         cmgr->viewCentrify();
         break;
     case Action::Back:
-        return;
+    case Action::FocusNext:
+    case Action::FocusPrevious:
+    case Action::ScrollPage:
+        return; // the screen's controls' (KeyFocus)
     }
     followFocus();
 }
@@ -179,46 +178,19 @@ void Mcr::turnFocused(Direction direction) {
 engine::Task Mcr::keyTurn(engine::WeakObject weak, Direction direction) {
     const std::uint64_t gesture = ++gesture_;
     startTask(zoomInOut(weak, gesture));
-    const FaceRoles r = roles;
-    const bool hor = isHor;
-    // A swipe right turns the front face to the right (the left face comes to the front), a
-    // swipe up turns it upward (the bottom face comes to the front).
-    const glm::ivec2 step = stepOf(direction);
-    dir = hor ? glm::vec2(static_cast<float>(step.x), 0.0f)
-              : glm::vec2(0.0f, static_cast<float>(-step.y));
-    const float total = hor ? -90.0f * dir.x : 90.0f * dir.y;
-    const glm::vec3 axis = hor ? kWorldUp : kWorldRight;
-    float turned = 0.0f;
-    while (true) {
-        auto d = weak.lock();
-        if (!d || d->destroyed()) {
-            isRot = false;
-            co_return;
-        }
-        engine::Transform* a = dieFace(*d, hor ? r.dface : r.lface);
-        engine::Transform* b = dieFace(*d, hor ? r.tface : r.rface);
-        // A zoom or a panel that took over meanwhile keeps the cube frozen; the die still
-        // settles on a quarter turn, so that its faces stay where the match thinks they are.
-        const bool interrupted = isMove;
-        if (interrupted || std::abs(turned) >= std::abs(total)) {
-            snapToQuarter(&d->transform());
-            snapToQuarter(a);
-            snapToQuarter(b);
-            wDeselect();
-            LightItUp();
-            if (!interrupted) {
-                isRot = false;
-            }
-            co_return;
-        }
-        const auto dt = static_cast<float>(app().clock().deltaTime());
-        const float part =
-            std::min(std::abs(total) * dt / kKeyTurnSeconds, std::abs(total) - std::abs(turned));
-        const float degrees = total > 0.0f ? part : -part;
-        turnDie(d->transform(), a, b, axis, degrees);
-        turned += degrees;
-        co_await engine::NextFrame{};
-    }
+    dir = keyTurnSwipe(direction);
+    DieKeyTurn t;
+    t.die = weak;
+    t.roles = roles;
+    t.direction = direction;
+    t.active = &isRot;
+    // A zoom or a panel that took over meanwhile keeps the cube frozen.
+    t.interrupted = [this]() { return isMove; };
+    t.onSettled = [this](engine::GameObject&) {
+        wDeselect();
+        LightItUp();
+    };
+    co_await runDieKeyTurn(std::move(t));
 }
 
 void Mcr::showFocusRing() {

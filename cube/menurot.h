@@ -5,10 +5,12 @@
 //
 // Presses and the screen's idle animations (curves, title lights, halo, particles) run in
 // the fixed step; the gesture (menurot_gesture.cpp) and the caption's and die's pulse run
-// in tasks stepped once per frame. The menu die must be the only pickable object.
+// in tasks stepped once per frame; the keys' turns and the opening of a face in the frame's
+// update. The menu die must be the only pickable object.
 #pragma once
 
 #include "cube/face_roles.h"
+#include "engine/action.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
 
@@ -52,6 +54,8 @@ public:
     void load(const nlohmann::json& fields, engine::LoadContext& context) override;
     void start() override;
     void fixedUpdate() override;
+    /// The player's actions: turns and the opening of the front face (menurot_keys.cpp).
+    void update() override;
 
     /// Sets the six face roles from the die's world orientation.
     void chFace(engine::GameObject& die);
@@ -64,6 +68,7 @@ private:
     bool detectPress();
     void animateIdle();
     engine::Task Rotate(engine::WeakObject die);
+    void keyTurn(engine::GameObject& die, engine::Direction direction);
     engine::Task mcRot(std::uint64_t gesture);
     void showCaption(int front);
 

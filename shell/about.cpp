@@ -71,7 +71,8 @@ void About::start() {
     if (rspan.expired()) {
         return;
     }
-    for (engine::WeakObject* panel : {&rspan, &dfpan, &mppan, &cmpan, &svpan}) {
+    kypan = look("kypan");
+    for (engine::WeakObject* panel : {&rspan, &dfpan, &mppan, &cmpan, &svpan, &kypan}) {
         if (auto o = panel->lock()) {
             o->setActive(false);
         }
@@ -104,6 +105,7 @@ void About::closePan(const std::string& panel_name) {
                                 : panel_name == "MP PANEL"    ? &mppan
                                 : panel_name == "CMP PANEL"   ? &cmpan
                                 : panel_name == "SAVE PANEL"  ? &svpan
+                                : panel_name == "KEYS PANEL"  ? &kypan
                                                               : nullptr;
     if (panel == nullptr) {
         return;

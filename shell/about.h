@@ -18,6 +18,7 @@ public:
     About();
 
     engine::WeakObject rspan, dfpan, mppan, cmpan, svpan;
+    engine::WeakObject kypan; ///< the keys and controller buttons (Help and About)
 
     void start() override;
 
@@ -25,7 +26,7 @@ public:
     /// goes back to the menu.
     void consent(bool yes);
     /// Opens the named panel when it is closed and closes it when open; "RANKING PANEL",
-    /// "DIFF PANEL", "MP PANEL", "CMP PANEL", "SAVE PANEL". Other names do nothing.
+    /// "DIFF PANEL", "MP PANEL", "CMP PANEL", "SAVE PANEL", "KEYS PANEL". Other names do nothing.
     void closePan(const std::string& panel_name);
     /// Opens `addr` in the browser (web and mail addresses only).
     void to_uri(const std::string& addr);

@@ -7,7 +7,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::pair<Action, std::string_view>, 11> kActionNames{{
+constexpr std::array<std::pair<Action, std::string_view>, 14> kActionNames{{
     {Action::FocusMove, "focus-move"},
     {Action::Turn, "turn"},
     {Action::Tap, "tap"},
@@ -19,6 +19,9 @@ constexpr std::array<std::pair<Action, std::string_view>, 11> kActionNames{{
     {Action::ZoomIn, "zoom-in"},
     {Action::ZoomOut, "zoom-out"},
     {Action::ZoomHome, "zoom-home"},
+    {Action::FocusNext, "focus-next"},
+    {Action::FocusPrevious, "focus-previous"},
+    {Action::ScrollPage, "scroll-page"},
 }};
 
 constexpr std::array<std::pair<Direction, std::string_view>, 4> kDirectionNames{{
@@ -31,7 +34,7 @@ constexpr std::array<std::pair<Direction, std::string_view>, 4> kDirectionNames{
 } // namespace
 
 bool needsDirection(Action action) {
-    return action == Action::FocusMove || action == Action::Turn;
+    return action == Action::FocusMove || action == Action::Turn || action == Action::ScrollPage;
 }
 
 std::string_view actionName(Action action) {

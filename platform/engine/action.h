@@ -1,6 +1,7 @@
 // Action: what the player asks of the game, whatever device asked it. Keys (key_map.h), the
 // headless driver and, later, controller buttons all become actions, so game code handles
-// each request once. The names are the driver's ("focus-move", "zoom-in", …).
+// each request once. The names are the driver's ("focus-move", "zoom-in", …). The UI's keyboard
+// focus (ui/key_focus.h) takes the actions its focused control uses before game code sees them.
 #pragma once
 
 #include <optional>
@@ -21,6 +22,9 @@ enum class Action {
     ZoomIn,
     ZoomOut,
     ZoomHome,
+    FocusNext,     ///< the next control of the screen, in reading order
+    FocusPrevious, ///< the control before
+    ScrollPage,    ///< scroll the focused list a page (needs a direction: up or down)
 };
 
 /// Left and right along a row, up and down along a column (up: toward row 0).

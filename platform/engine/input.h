@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -25,6 +26,9 @@ public:
     void pressKey(Key key, bool shift = false, bool repeat = false);
     /// An action asked for without a key (the driver, a controller).
     void addAction(const ActionEvent& action) { actions_.push_back(action); }
+    /// Hands the frame's actions over (the UI's keyboard focus takes those it uses and gives
+    /// the rest back with addAction).
+    std::vector<ActionEvent> takeActions() { return std::exchange(actions_, {}); }
     void addText(const std::string& utf8) { text_ += utf8; }
     /// A turn of the mouse wheel in notches: positive away from the player.
     void addWheel(float notches) { wheel_ += notches; }

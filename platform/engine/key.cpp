@@ -7,14 +7,30 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::pair<Key, std::string_view>, 21> kKeyNames{{
-    {Key::Escape, "escape"}, {Key::Enter, "enter"}, {Key::Backspace, "backspace"},
-    {Key::Delete, "delete"}, {Key::Left, "left"},   {Key::Right, "right"},
-    {Key::Up, "up"},         {Key::Down, "down"},   {Key::Home, "home"},
-    {Key::End, "end"},       {Key::Tab, "tab"},     {Key::Space, "space"},
-    {Key::W, "w"},           {Key::A, "a"},         {Key::S, "s"},
-    {Key::D, "d"},           {Key::H, "h"},         {Key::P, "p"},
-    {Key::Plus, "plus"},     {Key::Minus, "minus"}, {Key::Zero, "0"},
+constexpr std::array<std::pair<Key, std::string_view>, 23> kKeyNames{{
+    {Key::Escape, "escape"},
+    {Key::Enter, "enter"},
+    {Key::Backspace, "backspace"},
+    {Key::Delete, "delete"},
+    {Key::Left, "left"},
+    {Key::Right, "right"},
+    {Key::Up, "up"},
+    {Key::Down, "down"},
+    {Key::Home, "home"},
+    {Key::End, "end"},
+    {Key::Tab, "tab"},
+    {Key::Space, "space"},
+    {Key::W, "w"},
+    {Key::A, "a"},
+    {Key::S, "s"},
+    {Key::D, "d"},
+    {Key::H, "h"},
+    {Key::P, "p"},
+    {Key::Plus, "plus"},
+    {Key::Minus, "minus"},
+    {Key::Zero, "0"},
+    {Key::PageUp, "pageup"},
+    {Key::PageDown, "pagedown"},
 }};
 
 } // namespace

@@ -29,6 +29,8 @@ enum class Key {
     Plus,
     Minus,
     Zero,
+    PageUp,
+    PageDown,
     Other
 };
 

@@ -16,8 +16,9 @@ constexpr ActionEvent turn(Direction d) {
 }
 
 // Arrows move the focus (held, they walk on); W A S D and Shift with an arrow turn the die as a
-// swipe the same way would; + and - zoom while held.
-constexpr std::array<KeyBinding, 21> kBindings{{
+// swipe the same way would; + and - zoom while held. Tab and Shift+Tab walk the screen's
+// controls, Page Up and Page Down a focused list, both on while held.
+constexpr std::array<KeyBinding, 25> kBindings{{
     {Key::Left, false, move(Direction::Left), true},
     {Key::Right, false, move(Direction::Right), true},
     {Key::Up, false, move(Direction::Up), true},
@@ -39,6 +40,10 @@ constexpr std::array<KeyBinding, 21> kBindings{{
     {Key::Plus, false, {ZoomIn}, true},
     {Key::Minus, false, {ZoomOut}, true},
     {Key::Zero, false, {ZoomHome}, false},
+    {Key::Tab, false, {FocusNext}, true},
+    {Key::Tab, true, {FocusPrevious}, true},
+    {Key::PageUp, false, {ScrollPage, Direction::Up}, true},
+    {Key::PageDown, false, {ScrollPage, Direction::Down}, true},
 }};
 
 const KeyBinding* find(Key key, bool shift) {

@@ -149,6 +149,9 @@ void UiDrawer::draw(const glm::ivec2& size) {
     for (engine::Dropdown* dropdown : ui.openDropdowns()) {
         drawList(*dropdown);
     }
+    if (const auto r = ui.keyFocus().outline()) {
+        drawFocusOutline(*r);
+    }
     if (textCache_.size() > 4096) {
         textCache_.clear(); // texts come and go with screens; start again now and then
     }
@@ -307,7 +310,27 @@ void UiDrawer::drawText(engine::Text& text, const glm::vec4& rect, const glm::ma
                visible);
 }
 
-// --- The caret and open lists -----------------------------------------------
+// --- The caret, open lists and the keyboard's focus -------------------------
+
+void UiDrawer::drawFocusOutline(const engine::UiRect& r) {
+    // A white band between two dark edges reads on light and dark panels alike.
+    constexpr float kDark = 2.0f;
+    constexpr float kLight = 3.0f;
+    const glm::mat4 screen(1.0f);
+    const GLuint white = textures_.white();
+    auto frame = [&](float inset, float width, const glm::vec4& color) {
+        const glm::vec4 o{r.min.x + inset, r.min.y + inset, r.size.x - 2.0f * inset,
+                          r.size.y - 2.0f * inset};
+        quad(screen, {o.x, o.y, o.z, width}, {0, 0}, {1, 1}, color, white);
+        quad(screen, {o.x, o.y + o.w - width, o.z, width}, {0, 0}, {1, 1}, color, white);
+        quad(screen, {o.x, o.y + width, width, o.w - 2.0f * width}, {0, 0}, {1, 1}, color, white);
+        quad(screen, {o.x + o.z - width, o.y + width, width, o.w - 2.0f * width}, {0, 0}, {1, 1},
+             color, white);
+    };
+    const glm::vec4 dark{0.05f, 0.05f, 0.1f, 0.9f};
+    frame(-kDark - kLight, 2.0f * kDark + kLight, dark);
+    frame(-kLight, kLight, {1.0f, 1.0f, 1.0f, 1.0f});
+}
 
 void UiDrawer::drawCaret(engine::InputField& field) {
     // Half a second on, half a second off, on real time.

@@ -3,9 +3,11 @@
 // so what is drawn on top is what takes the click. Every element goes through
 // its full local-to-world matrix, whose x and y are screen pixels: an element
 // turned about its vertical axis is seen narrowing, and edge-on it has no area.
-// The focused input field's caret and the open drop-down lists come last.
+// The focused input field's caret, the open drop-down lists and the keyboard's focus outline
+// come last.
 #pragma once
 
+#include "engine/ui/ui_rect.h"
 #include "text_painter.h"
 
 #include <cstdint>
@@ -51,6 +53,8 @@ private:
                   const glm::vec4& visible);
     void drawCaret(engine::InputField& field);
     void drawList(engine::Dropdown& dropdown);
+    /// The keyboard's focus: a frame around the rectangle (screen pixels).
+    void drawFocusOutline(const engine::UiRect& rect);
     void quad(const glm::mat4& world, const glm::vec4& rect, const glm::vec2& uv0,
               const glm::vec2& uv1, const glm::vec4& color, unsigned texture);
     TextCache& cacheOf(engine::Text& text);

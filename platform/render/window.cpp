@@ -60,6 +60,10 @@ engine::Key keyOf(SDL_Keycode code) {
     case SDLK_0:
     case SDLK_KP_0:
         return engine::Key::Zero;
+    case SDLK_PAGEUP:
+        return engine::Key::PageUp;
+    case SDLK_PAGEDOWN:
+        return engine::Key::PageDown;
     default:
         return engine::Key::Other;
     }

@@ -1,6 +1,7 @@
 // The key map: every key of the match gives its action, Shift picks the turn over the move and
-// falls back to the plain binding, auto-repeat repeats only moves and zoom; Input keeps the
-// frame's actions in order, the key's own down state beside them, and forgets both at the end.
+// falls back to the plain binding, auto-repeat repeats only moves, zoom, Tab and paging; Input
+// keeps the frame's actions in order, the key's own down state beside them, and forgets both at the
+// end.
 #include "engine/input.h"
 #include "engine/key_map.h"
 
@@ -13,7 +14,7 @@ using engine::ActionEvent;
 using engine::Direction;
 using engine::Key;
 
-TEST(KeyMap, EveryMatchKeyGivesItsActionAndOnlyMovesAndZoomRepeat) {
+TEST(KeyMap, EveryKeyGivesItsActionAndOnlyMovesZoomTabAndPagesRepeat) {
     struct Case {
         Key key;
         bool shift;
@@ -43,13 +44,18 @@ TEST(KeyMap, EveryMatchKeyGivesItsActionAndOnlyMovesAndZoomRepeat) {
         {Key::Plus, false, {Action::ZoomIn}, true},
         {Key::Minus, false, {Action::ZoomOut}, true},
         {Key::Zero, false, {Action::ZoomHome}, false},
+        {Key::Tab, false, {Action::FocusNext}, true},
+        {Key::Tab, true, {Action::FocusPrevious}, true},
+        {Key::PageUp, false, {Action::ScrollPage, Direction::Up}, true},
+        {Key::PageDown, false, {Action::ScrollPage, Direction::Down}, true},
+        {Key::PageDown, true, {Action::ScrollPage, Direction::Down}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(engine::keyName(c.key)) + (c.shift ? " with Shift" : ""));
         EXPECT_EQ(engine::actionForKey(c.key, c.shift, false), c.action);
         EXPECT_EQ(engine::actionForKey(c.key, c.shift, true).has_value(), c.repeats);
     }
-    for (Key k : {Key::Tab, Key::Delete, Key::Home, Key::End, Key::Other}) {
+    for (Key k : {Key::Delete, Key::Home, Key::End, Key::Other}) {
         EXPECT_FALSE(engine::actionForKey(k, false, false)) << engine::keyName(k);
     }
 }

@@ -84,6 +84,48 @@ void ScrollRect::drag(const glm::vec2& fromScreen, const glm::vec2& toScreen) {
     }
 }
 
+bool ScrollRect::canScroll() const {
+    const auto cb = contentBounds();
+    if (!cb) {
+        return false;
+    }
+    const glm::vec2 hidden = cb->size - viewport()->rect().size;
+    return (horizontal && hidden.x > 0.5f) || (vertical && hidden.y > 0.5f);
+}
+
+void ScrollRect::scrollBy(const glm::vec2& viewports) {
+    const RectTransform* v = viewport();
+    if (v == nullptr) {
+        return;
+    }
+    // Content moving left (up) shows its right (lower) part.
+    const glm::vec2 size = v->rect().size;
+    moveContent(
+        {horizontal ? -viewports.x * size.x : 0.0f, vertical ? viewports.y * size.y : 0.0f});
+}
+
+void ScrollRect::scrollToShow(const UiRect& screen) {
+    const RectTransform* v = viewport();
+    if (v == nullptr) {
+        return;
+    }
+    const UiRect view = v->screenRect();
+    if (view.size.x <= 0.0f || view.size.y <= 0.0f) {
+        return;
+    }
+    glm::vec2 pixels(0.0f);
+    for (int axis = 0; axis < 2; ++axis) {
+        if (screen.min[axis] < view.min[axis]) {
+            pixels[axis] = view.min[axis] - screen.min[axis];
+        } else if (screen.max()[axis] > view.max()[axis]) {
+            pixels[axis] = view.max()[axis] - screen.max()[axis];
+        }
+    }
+    const glm::vec2 unitsPerPixel = v->rect().size / view.size;
+    moveContent({horizontal ? pixels.x * unitsPerPixel.x : 0.0f,
+                 vertical ? pixels.y * unitsPerPixel.y : 0.0f});
+}
+
 void ScrollRect::moveContent(glm::vec2 delta) {
     RectTransform* c = content();
     const auto cb = contentBounds();

@@ -41,6 +41,13 @@ public:
 
     /// Scrolls by a pointer movement between two screen pixels.
     void drag(const glm::vec2& fromScreen, const glm::vec2& toScreen);
+    /// The content is larger than the viewport along an axis this view scrolls.
+    bool canScroll() const;
+    /// Scrolls by fractions of the viewport along each axis it scrolls: positive brings the
+    /// content's right (lower) part into view, as the arrow keys do.
+    void scrollBy(const glm::vec2& viewports);
+    /// Scrolls as little as it takes to bring a screen rectangle (a child's) into the viewport.
+    void scrollToShow(const UiRect& screen);
 
     void load(const nlohmann::json& fields, LoadContext& context) override;
 

@@ -3,6 +3,7 @@
 #include "back_key.h"
 #include "button.h"
 #include "canvas.h"
+#include "dialog.h"
 #include "dropdown.h"
 #include "engine/component_registry.h"
 #include "event_trigger.h"
@@ -20,6 +21,7 @@ void registerUiComponents(ComponentRegistry& registry) {
     registry.add<RectTransform>();
     registry.add<BackKey>();
     registry.add<Canvas>();
+    registry.add<Dialog>();
     registry.add<Text>();
     registry.add<Image>();
     registry.add<Button>();

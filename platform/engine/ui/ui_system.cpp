@@ -17,6 +17,7 @@
 #include "selectable.h"
 #include "slider.h"
 #include "toggle.h"
+#include "ui_lookup.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -25,19 +26,6 @@
 namespace engine {
 
 namespace {
-
-bool live(const Component* c) {
-    return c != nullptr && c->isActiveAndEnabled();
-}
-
-template <typename T> T* liveComponent(const GameObject& o) {
-    for (T* c : o.getComponents<T>()) {
-        if (live(dynamic_cast<const Component*>(c))) {
-            return c;
-        }
-    }
-    return nullptr;
-}
 
 /// Root canvases in tree order, active or not: a canvas's own tree holds any nested one.
 void collectRootCanvases(GameObject& o, std::vector<Canvas*>& out) {
@@ -110,15 +98,6 @@ private:
     std::set<const GameObject*> viewports_;
 };
 
-bool isControl(const GameObject& o) {
-    for (Selectable* s : o.getComponents<Selectable>()) {
-        if (live(&s->selectableComponent())) {
-            return true;
-        }
-    }
-    return liveComponent<EventTrigger>(o) != nullptr;
-}
-
 bool isDragControl(const GameObject& o) {
     return liveComponent<Slider>(o) != nullptr || liveComponent<ScrollRect>(o) != nullptr;
 }
@@ -139,6 +118,24 @@ GameObject* alive(const WeakObject& weak) {
 }
 
 } // namespace
+
+bool isControl(const GameObject& o) {
+    for (Selectable* s : o.getComponents<Selectable>()) {
+        if (live(&s->selectableComponent())) {
+            return true;
+        }
+    }
+    return liveComponent<EventTrigger>(o) != nullptr;
+}
+
+bool isWithin(const GameObject& o, const GameObject& root) {
+    for (const Transform* t = &o.transform(); t != nullptr; t = t->parent()) {
+        if (&t->gameObject() == &root) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // ---------------------------------------------------------------------------------------
 // [SECTION] Layout
@@ -280,6 +277,7 @@ void UiSystem::processInput() {
         }
     }
     sendKeys();
+    keyFocus_.handleActions();
 }
 
 void UiSystem::updateHover(GameObject* over) {
@@ -308,6 +306,7 @@ void UiSystem::updateHover(GameObject* over) {
 }
 
 void UiSystem::pointerDown(const Hit& h, const glm::vec2& at) {
+    keyFocus_.release();
     pressing_ = true;
     clickEligible_ = true;
     dragging_ = false;

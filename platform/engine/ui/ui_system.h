@@ -8,13 +8,15 @@
 // hit, a press goes up the tree to the first control (button, toggle, slider,
 // input field, dropdown, event trigger); a click is a press and a release on the
 // same control; sliders and scroll views take drags. Pressing an input field
-// gives it the focus, and typed text goes to it until the edit ends.
+// gives it the focus, and typed text goes to it until the edit ends. The keyboard reaches the
+// same controls through KeyFocus (key_focus.h).
 //
 // The headless driver acts on controls by object instead of by pixel: click(),
 // setSlider(), setDropdown() and typeInto() return an error text, empty on success.
 #pragma once
 
 #include "engine/game_object.h"
+#include "key_focus.h"
 #include "ui_rect.h"
 
 #include <cstdint>
@@ -46,7 +48,7 @@ public:
     /// Movement in pixels after which a press inside a scroll view becomes a drag.
     static constexpr float kDragThreshold = 10.0f;
 
-    explicit UiSystem(App& app) : app_(app) {}
+    explicit UiSystem(App& app) : app_(app), keyFocus_(app, *this) {}
     /// Pointer events to the element under the pointer; runs before update.
     void processInput();
     /// Lays out every rectangle against the current screen size; runs before drawing.
@@ -72,6 +74,10 @@ public:
     /// The screen pixel at the centre of the object's rectangle; null without one.
     std::optional<glm::vec2> screenPoint(GameObject& object);
 
+    /// The keyboard's focus on the screen's controls.
+    KeyFocus& keyFocus() { return keyFocus_; }
+    const KeyFocus& keyFocus() const { return keyFocus_; }
+
     /// The input field being edited, null when none.
     InputField* focused() const;
     /// Gives the focus to `field` (null: to nothing), ending any other edit first.
@@ -90,6 +96,8 @@ public:
     [[nodiscard]] std::string typeInto(GameObject& object, const std::string& text);
 
 private:
+    friend class KeyFocus; // picks and checks controls as the pointer would
+
     struct Hit {
         GameObject* object = nullptr;
         Dropdown* list = nullptr; ///< an open dropdown's list took the pointer
@@ -125,6 +133,7 @@ private:
     bool dragging_ = false;
     glm::vec2 pressAt_{0.0f};
     std::uint64_t keysTakenFrame_ = ~std::uint64_t{0};
+    KeyFocus keyFocus_;
 };
 
 } // namespace engine
