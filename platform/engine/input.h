@@ -25,12 +25,21 @@ public:
     void pressKey(Key key, bool shift = false, bool repeat = false);
     /// An action asked for without a key (the driver, a controller).
     void addAction(const ActionEvent& action) { actions_.push_back(action); }
+    /// A controller's clear-or-back button: a clear while there is something to clear
+    /// (setClearable), else back.
+    void pressClearOrBack();
     void addText(const std::string& utf8) { text_ += utf8; }
     /// A turn of the mouse wheel in notches: positive away from the player.
     void addWheel(float notches) { wheel_ += notches; }
     void setScreenSize(int width, int height) { width_ = width, height_ = height; }
     /// Ends the frame: down/up edges and per-frame deltas start again from zero.
     void endFrame();
+
+    // Game code.
+    /// Whether a clear would clear something now (a traced word). Said every frame while it
+    /// holds; it lapses at the end of the frame after the last frame that said so, so that the
+    /// next frame's events still see the state the player saw.
+    void setClearable(bool on) { clearable_ = on, clearableSaid_ = true; }
 
     // Reading (game code).
     /// Pointer position in pixels, origin at the lower left.
@@ -59,6 +68,8 @@ private:
     bool pressed_ = false;
     bool released_ = false;
     bool hasPointer_ = false;
+    bool clearable_ = false;
+    bool clearableSaid_ = false;
     std::set<Key> keysDown_;
     std::vector<ActionEvent> actions_;
     std::string text_;
