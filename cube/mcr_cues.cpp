@@ -19,7 +19,7 @@ namespace {
 /// In front of the face, behind the focus ring; in the field's units.
 constexpr float kCueLift = 1.27f;
 /// From a die's centre to the centre of its corner mark, clear of the letter's middle.
-constexpr float kCueCorner = 0.7f;
+constexpr float kCueCorner = 0.74f;
 /// The highest number there is a material for: the longest line of the biggest field.
 constexpr int kMaxTraceNumber = 12;
 
