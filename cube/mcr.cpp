@@ -5,6 +5,7 @@
 #include "engine/scene/field_reader.h"
 #include "engine/world.h"
 #include "match/cmgr.h"
+#include "persistent/colour_palette.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,12 @@ void Mcr::load(const nlohmann::json& fields, engine::LoadContext& /*context*/) {
 
 void Mcr::start() {
     curlet = 0;
+    if (colourBlindPalette(app().prefs())) {
+        const TraceColours& c = colourBlindTraceColours();
+        selection_color = c.selection;
+        next_cubes = c.next;
+        found_color = c.found;
+    }
     engine::World& world = app().world();
     auto& log = app().log();
     if (engine::GameObject* button = world.find("enter_btn")) {

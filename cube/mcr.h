@@ -2,7 +2,8 @@
 // of each letter die is where (mcr_faces.cpp), turns a die under the player's finger and
 // scrolls the field from the small map (mcr_gesture.cpp), keeps the traced selection with
 // its lights, the running light and the confirm button's pulse (mcr_selection.cpp), and plays
-// the match from the player's actions (keys, the driver) on a focused die (mcr_keys.cpp).
+// the match from the player's actions (keys, the driver) on a focused die (mcr_keys.cpp), and
+// marks the traced and the found dice with cues that need no colour (mcr_cues.cpp).
 //
 // It is the match controller's cube view (match/cube_view.h) and works on the controller's
 // data (`Cmgr` on the object "Cmgr"): the match state `gs`, `isModal`, the field `tfld` and
@@ -96,7 +97,7 @@ public:
     void load(const nlohmann::json& fields, engine::LoadContext& context) override;
     void start() override;
     void fixedUpdate() override;
-    /// The frame's actions (mcr_keys.cpp).
+    /// The frame's actions (mcr_keys.cpp), then the dice's cues.
     void update() override;
 
     // --- Faces (mcr_faces.cpp). ---
@@ -117,6 +118,14 @@ public:
     void wDeselect() override;
     /// Lights every found word whose dice all show its letters in front.
     void LightItUp() override;
+    /// The selected dice, in the order they were traced.
+    std::vector<Cell> tracedCells() const;
+    /// The dice of the found words lit by the last LightItUp.
+    const std::vector<Cell>& foundCells() const { return foundCells_; }
+
+    // --- Cues (mcr_cues.cpp). ---
+    /// Puts the trace numbers on the selected dice and the found marks on the lit found dice.
+    void showCues();
 
     // --- Actions (mcr_keys.cpp). ---
     /// Acts on one action as its key or control would; ignored while the match does not play,
@@ -148,6 +157,19 @@ private:
     void stepRunningLight();
     void lightFoundWord(const Path& path);
     std::optional<glm::vec4> finderColor(const std::string& user) const;
+    std::vector<Cell> foundCells_;
+
+    // Cues.
+    struct CueSlot {
+        engine::WeakObject cue;
+        Cell cell; ///< where the cue stands; (-1, -1) before it is placed
+    };
+    void placeCues(std::vector<CueSlot>& slots, const std::vector<Cell>& cells, glm::vec2 corner,
+                   bool numbered);
+    engine::WeakObject makeCue(const std::string& material);
+    std::vector<CueSlot> traceCues_; ///< slot i shows the number i + 1
+    std::vector<CueSlot> foundCues_;
+    bool cueMissingLogged_ = false;
 
     // Gesture.
     bool detectPress();

@@ -61,12 +61,15 @@ glm::vec3 onPlaneZ(const engine::Ray& ray, float z) {
 void Mcr::update() {
     const engine::Input& in = app().input();
     // Keys typed into a focused input field are the field's.
-    if (in.actions().empty() || app().ui().keysTakenThisFrame()) {
-        return;
+    if (!in.actions().empty() && !app().ui().keysTakenThisFrame()) {
+        for (const engine::ActionEvent& a : in.actions()) {
+            handleAction(a);
+        }
     }
-    for (const engine::ActionEvent& a : in.actions()) {
-        handleAction(a);
-    }
+    // After the actions, so that a key's tap shows its number in the same frame.
+    showCues();
+    // A controller's clear-or-back button clears a trace, and only while a clear would.
+    app().input().setClearable(playing() && cmgr->isPlay && !cmgr->isModal && !pos_x.empty());
 }
 
 bool Mcr::playing() const {

@@ -5,7 +5,9 @@
 #include "engine/app.h"
 #include "engine/scene/light.h"
 #include "match/cmgr.h"
+#include "persistent/colour_palette.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -169,6 +171,7 @@ void Mcr::wDeselect() {
 
 void Mcr::LightItUp() {
     GameState* gs = state();
+    foundCells_.clear();
     if (gs == nullptr) {
         return;
     }
@@ -202,7 +205,12 @@ void Mcr::lightFoundWord(const Path& path) {
         }
         dice.push_back(d);
     }
-    for (engine::GameObject* d : dice) {
+    for (size_t i = 0; i < dice.size(); ++i) {
+        engine::GameObject* d = dice[i];
+        const Cell cell{path.x[i], path.y[i]};
+        if (std::find(foundCells_.begin(), foundCells_.end(), cell) == foundCells_.end()) {
+            foundCells_.push_back(cell);
+        }
         if (engine::Light* light = dieLight(*d)) {
             light->range = light_range_adj;
             light->color = found_color;
@@ -217,16 +225,17 @@ void Mcr::lightFoundWord(const Path& path) {
 }
 
 std::optional<glm::vec4> Mcr::finderColor(const std::string& user) const {
+    const bool colourBlind = colourBlindPalette(app().prefs());
     if (playerColor) {
         if (auto color = playerColor(user)) {
-            return color;
+            return shownPlayerColour(*color, colourBlind);
         }
     }
     // The player may have left: the standings keep the colour of everyone who did.
     std::optional<glm::vec4> color;
     for (const Cmgr::UList& row : cmgr->uFin) {
         if (row.playerName == user) {
-            color = row.playerColor;
+            color = shownPlayerColour(row.playerColor, colourBlind);
         }
     }
     return color;

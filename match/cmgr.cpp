@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "match/field_rules.h"
+#include "persistent/colour_palette.h"
 #include "persistent/settings.h"
 
 #include <nlohmann/json.hpp>
@@ -91,6 +92,13 @@ void Cmgr::load(const nlohmann::json& fields, engine::LoadContext& context) {
 }
 
 void Cmgr::start() {
+    if (colourBlindPalette(app().prefs())) {
+        const ClockColours& c = colourBlindClockColours();
+        far2end = c[0];
+        b4middle = c[1];
+        middle = c[2];
+        nearend = c[3];
+    }
     startUp();
 }
 

@@ -12,6 +12,7 @@
 #include "net/lobby_player.h"
 #include "net/lobby_shared.h"
 #include "netlayer/node.h"
+#include "persistent/colour_palette.h"
 
 namespace lexidice {
 
@@ -253,7 +254,7 @@ void LobbyPlayer::OnMyColor(const netlayer::Color& c) {
     playerColor = c;
     if (engine::GameObject* o = part("color")) {
         if (auto* image = o->getComponent<engine::Image>()) {
-            image->color = vec(c);
+            image->color = shownPlayerColour(vec(c), colourBlindPalette(app_.prefs()));
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "persistent/colour_palette.h"
 #include "persistent/settings.h"
 #include "persistent/sound_level.h"
 
@@ -40,6 +41,11 @@ void settings_triggers::start() {
 void settings_triggers::wireControls() {
     engine::App& application = app();
     engine::Prefs& prefs = application.prefs();
+    // The palette is a preference of its own: it needs no settings object.
+    auto& cb = require<engine::Toggle>(application, "cb_toggle");
+    cb.setIsOnWithoutNotify(colourBlindPalette(prefs));
+    cb.onValueChanged.addListener([&prefs, &cb] { setColourBlindPalette(prefs, cb.isOn()); });
+
     Settings& st = require<Settings>(application, "settings");
     Settings* target = &st;
     require<engine::Button>(application, "to_menu").onClick.addListener([target] {

@@ -33,7 +33,15 @@ void Input::setPointer(const glm::vec2& pixels, bool held) {
     held_ = held;
 }
 
+void Input::pressClearOrBack() {
+    addAction({clearable_ ? Action::Clear : Action::Back});
+}
+
 void Input::endFrame() {
+    if (!clearableSaid_) {
+        clearable_ = false;
+    }
+    clearableSaid_ = false;
     delta_ = glm::vec2(0.0f);
     wheel_ = 0.0f;
     pressed_ = false;

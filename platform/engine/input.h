@@ -29,12 +29,21 @@ public:
     /// Hands the frame's actions over (the UI's keyboard focus takes those it uses and gives
     /// the rest back with addAction).
     std::vector<ActionEvent> takeActions() { return std::exchange(actions_, {}); }
+    /// A controller's clear-or-back button: a clear while there is something to clear
+    /// (setClearable), else back.
+    void pressClearOrBack();
     void addText(const std::string& utf8) { text_ += utf8; }
     /// A turn of the mouse wheel in notches: positive away from the player.
     void addWheel(float notches) { wheel_ += notches; }
     void setScreenSize(int width, int height) { width_ = width, height_ = height; }
     /// Ends the frame: down/up edges and per-frame deltas start again from zero.
     void endFrame();
+
+    // Game code.
+    /// Whether a clear would clear something now (a traced word). Said every frame while it
+    /// holds; it lapses at the end of the frame after the last frame that said so, so that the
+    /// next frame's events still see the state the player saw.
+    void setClearable(bool on) { clearable_ = on, clearableSaid_ = true; }
 
     // Reading (game code).
     /// Pointer position in pixels, origin at the lower left.
@@ -63,6 +72,8 @@ private:
     bool pressed_ = false;
     bool released_ = false;
     bool hasPointer_ = false;
+    bool clearable_ = false;
+    bool clearableSaid_ = false;
     std::set<Key> keysDown_;
     std::vector<ActionEvent> actions_;
     std::string text_;

@@ -117,10 +117,12 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     }
     window->setVsync(options.vsync);
     SDL_StartTextInput();
+    window->pads_ = std::make_unique<GamePads>();
     return window;
 }
 
 Window::~Window() {
+    pads_.reset();
     if (context_ != nullptr) {
         SDL_GL_DeleteContext(context_);
     }
@@ -149,10 +151,13 @@ void Window::swap() {
     SDL_GL_SwapWindow(window_);
 }
 
-void Window::pumpEvents(engine::App& app) {
+void Window::pumpEvents(engine::App& app, double seconds) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         dispatch(app, event);
+    }
+    if (pads_) {
+        pads_->step(seconds, app.input());
     }
     const glm::ivec2 size = drawableSize();
     app.input().setScreenSize(size.x, size.y);
@@ -171,6 +176,9 @@ void Window::pointerAt(engine::App& app, float x, float y, bool held) const {
 }
 
 void Window::dispatch(engine::App& app, const SDL_Event& event) {
+    if (pads_ && pads_->handle(event, app.input())) {
+        return;
+    }
     switch (event.type) {
     case SDL_QUIT:
         app.requestQuit();

@@ -1,8 +1,9 @@
 // Window: the SDL2 window with its OpenGL 3.3 core context, and the translation
 // of SDL's events into the engine's Input (pointer with the origin at the lower
-// left, keys, typed text, window size) and quit requests.
+// left, keys, typed text, game controllers' actions, window size) and quit requests.
 #pragma once
 
+#include "game_pads.h"
 #include "window_options.h"
 
 #include <glm/glm.hpp>
@@ -28,12 +29,14 @@ public:
     Window& operator=(const Window&) = delete;
 
     /// Feeds every pending event to the App's input; a close request calls requestQuit.
-    void pumpEvents(engine::App& app);
+    /// `seconds`: the coming frame's length, for the repeats of a controller's held move.
+    void pumpEvents(engine::App& app, double seconds = 0.0);
     /// The drawable size in pixels (differs from the window size on high-DPI screens).
     glm::ivec2 drawableSize() const;
     void swap();
     void setVsync(bool on);
     SDL_Window* sdlWindow() const { return window_; }
+    GamePads& gamePads() { return *pads_; }
 
 private:
     Window() = default;
@@ -42,6 +45,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    std::unique_ptr<GamePads> pads_;
     bool mouseHeld_ = false;
 };
 

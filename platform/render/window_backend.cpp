@@ -61,7 +61,7 @@ WindowBackend::~WindowBackend() {
 }
 
 void WindowBackend::stepFrame(double seconds) {
-    window_->pumpEvents(app_);
+    window_->pumpEvents(app_, seconds);
     app_.frame(seconds);
     renderer_->present(window_->drawableSize());
     window_->swap();

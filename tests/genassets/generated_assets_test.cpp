@@ -127,6 +127,40 @@ TEST(GeneratedAssets, LetterFacesShowOneCentredDarkLetterEach) {
     }
 }
 
+TEST(GeneratedAssets, DieCuesAreDarkDiscsWithALightFigureOnTransparency) {
+    std::vector<std::string> names{"found_mark"};
+    for (int n = 1; n <= 12; ++n) {
+        names.push_back("trace_" + std::to_string(n));
+    }
+    std::vector<std::vector<std::uint8_t>> seen;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const Image cue = loadPng(kAssets / "Textures" / (name + ".png"));
+        ASSERT_EQ(cue.width, 128);
+        ASSERT_EQ(cue.height, 128);
+        EXPECT_EQ(cue.at(2, 2)[3], 0) << "the corners let the face show";
+        // Inside the rim: the disc's dark ground and the figure's light strokes, both plenty.
+        int dark = 0;
+        int light = 0;
+        for (int y = 24; y < 104; ++y) {
+            for (int x = 24; x < 104; ++x) {
+                const std::uint8_t* p = cue.at(x, y);
+                const int sum = p[0] + p[1] + p[2];
+                dark += sum < 3 * 60 ? 1 : 0;
+                light += sum > 3 * 220 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(dark, 80 * 80 / 3);
+        EXPECT_GT(light, 80 * 80 / 20);
+        const nlohmann::json material =
+            nlohmann::json::parse(std::ifstream(kAssets / "Materials" / (name + ".json")));
+        EXPECT_EQ(material.value("texture", ""), "Textures/" + name);
+        EXPECT_TRUE(std::find(seen.begin(), seen.end(), cue.rgba) == seen.end())
+            << "the same as an earlier mark";
+        seen.push_back(cue.rgba);
+    }
+}
+
 TEST(GeneratedAssets, EveryMaterialIsNamedByItsLetterAndShowsItsFace) {
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const std::string l(1, letter);
@@ -239,7 +273,9 @@ TEST(GeneratedAssets, GenerationIsDeterministic) {
             ++compared;
         }
     }
-    EXPECT_EQ(compared, 26u * 2 + 6 * 2 + 6 + 1 + 6 * 2);
+    // Letters, menu faces, sheets, the icon, clips, and the twelve trace numbers and the found
+    // mark with their materials.
+    EXPECT_EQ(compared, 26u * 2 + 6 * 2 + 6 + 1 + 6 * 2 + 13 * 2);
     fs::remove_all(again);
 }
 

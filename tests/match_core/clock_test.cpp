@@ -6,9 +6,11 @@
 #include "engine/ui/text.h"
 #include "game_app.h"
 #include "persistent/android_caller.h"
+#include "persistent/colour_palette.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <set>
 #include <thread>
 
 using testing_support::GameApp;
@@ -55,6 +57,40 @@ TEST(Clock, ColoursOfATwoMinuteLimitAndItsEnd) {
     testing_support::runSeconds(m.app(), 1.0);
     EXPECT_EQ(m.cmgr(), nullptr);
     EXPECT_EQ(m.app().world().findIncludingInactive("spmgr"), nullptr);
+}
+
+// Each palette's four quarter colours, and in both the pulse that marks the last quarter
+// without its colour: the clock's size holds still before it and changes from frame to frame in
+// it.
+TEST(Clock, EachPaletteColoursTheQuartersAndOnlyTheLastOnePulses) {
+    const lexidice::ClockColours& cb = lexidice::colourBlindClockColours();
+    for (const bool colourBlind : {false, true}) {
+        SCOPED_TRACE(colourBlind ? "colour-blind palette" : "usual palette");
+        GameApp m;
+        lexidice::setColourBlindPalette(m.app().prefs(), colourBlind);
+        ASSERT_TRUE(m.startQuickMatch("size=3,density=0.15,minutes=1,seed=3"));
+        lexidice::Cmgr& c = m.loadedCmgr();
+        // The usual colours are the match screen's, which the other palette replaces.
+        const lexidice::ClockColours screen{c.far2end, c.b4middle, c.middle, c.nearend};
+        EXPECT_EQ(screen != cb, !colourBlind);
+        const lexidice::ClockColours& expected = colourBlind ? cb : screen;
+        engine::Transform& clock = m.app().world().findIncludingInactive("timert")->transform();
+        // The clock's sizes over the next half second.
+        auto sizes = [&] {
+            std::set<float> seen;
+            for (int i = 0; i < 30; ++i) {
+                testing_support::runFrames(m.app(), 1);
+                seen.insert(clock.localScale().x);
+            }
+            return seen;
+        };
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            SCOPED_TRACE(quarter);
+            ASSERT_TRUE(m.runUntil([&] { return c.gs.play_time >= 15.0 * quarter + 5.0; }, 200));
+            EXPECT_EQ(clockColour(m), expected[static_cast<size_t>(quarter)]);
+            EXPECT_EQ(sizes().size() > 1, quarter == 3);
+        }
+    }
 }
 
 TEST(Clock, PauseHidesTheFieldAndStopsCounting) {

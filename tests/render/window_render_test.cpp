@@ -7,7 +7,7 @@
 //           a render-texture camera; banner and notices; window events; glow by
 //           quality level; the saved-game preview rectangle; lines wrapped at a space;
 //           lines cut with an ellipsis; long scrolled texts laid out and drawn where
-//           they show
+//           they show; game controllers' events
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/quality_choice.h"
@@ -410,6 +410,113 @@ TEST_F(WindowRender, KeyEventsBecomeActionsWithShiftAndOnlyMovesRepeat) {
                                                        {Action::Confirm}};
     EXPECT_EQ(app->input().actions(), expected);
     EXPECT_TRUE(app->input().keyDown(engine::Key::P));
+}
+
+namespace pad {
+
+void push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+/// A button of the controller with instance id 7 (none is plugged in: SDL passes the events).
+void button(Uint8 b, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.which = 7;
+    e.cbutton.button = b;
+    push(e);
+}
+void stick(Uint8 axis, float part) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = 7;
+    e.caxis.axis = axis;
+    e.caxis.value = static_cast<Sint16>(part * 32767.0f);
+    push(e);
+}
+
+} // namespace pad
+
+TEST_F(WindowRender, ControllerButtonsAndSticksBecomeActions) {
+    using engine::Action;
+    using engine::Direction;
+    using Actions = std::vector<engine::ActionEvent>;
+    auto pump = [&](double seconds = 0.0) {
+        app->input().endFrame();
+        backend->window().pumpEvents(*app, seconds);
+        return app->input().actions();
+    };
+    for (Uint8 b : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y,
+                    SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_B}) {
+        pad::button(b, true);
+        pad::button(b, false);
+    }
+    EXPECT_EQ(pump(), (Actions{{Action::Tap},
+                               {Action::Confirm},
+                               {Action::Hint},
+                               {Action::Pause},
+                               {Action::Turn, Direction::Left},
+                               {Action::Turn, Direction::Right},
+                               {Action::Back}}));
+    // B clears instead while the game says there is a trace to clear.
+    app->input().setClearable(true);
+    pad::button(SDL_CONTROLLER_BUTTON_B, true);
+    EXPECT_EQ(pump(), (Actions{{Action::Clear}}));
+
+    // The left stick moves past its dead zone, once until it comes back near the middle.
+    pad::stick(SDL_CONTROLLER_AXIS_LEFTX, 0.4f);
+    EXPECT_EQ(pump(), Actions{});
+    pad::stick(SDL_CONTROLLER_AXIS_LEFTX, -0.8f);
+    pad::stick(SDL_CONTROLLER_AXIS_LEFTX, -0.4f);
+    EXPECT_EQ(pump(), (Actions{{Action::FocusMove, Direction::Left}}));
+    pad::stick(SDL_CONTROLLER_AXIS_LEFTX, 0.0f);
+    pad::stick(SDL_CONTROLLER_AXIS_LEFTY, 0.9f);
+    EXPECT_EQ(pump(), (Actions{{Action::FocusMove, Direction::Down}}));
+    pad::stick(SDL_CONTROLLER_AXIS_LEFTY, 0.0f);
+    // The right stick turns once per push, whichever way it then wanders.
+    pad::stick(SDL_CONTROLLER_AXIS_RIGHTY, -0.9f);
+    pad::stick(SDL_CONTROLLER_AXIS_RIGHTX, 0.95f);
+    pad::stick(SDL_CONTROLLER_AXIS_RIGHTY, 0.0f);
+    pad::stick(SDL_CONTROLLER_AXIS_RIGHTX, 0.0f);
+    pad::stick(SDL_CONTROLLER_AXIS_RIGHTX, 0.9f);
+    EXPECT_EQ(pump(), (Actions{{Action::Turn, Direction::Up}, {Action::Turn, Direction::Right}}));
+    pad::stick(SDL_CONTROLLER_AXIS_RIGHTX, 0.0f);
+    EXPECT_EQ(pump(), Actions{});
+}
+
+TEST_F(WindowRender, AHeldControllerMoveRepeatsUntilLetGoOrUnplugged) {
+    using engine::Action;
+    using engine::Direction;
+    using Actions = std::vector<engine::ActionEvent>;
+    const engine::ActionEvent right{Action::FocusMove, Direction::Right};
+    auto pump = [&](double seconds) {
+        app->input().endFrame();
+        backend->window().pumpEvents(*app, seconds);
+        return app->input().actions();
+    };
+    pad::button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    EXPECT_EQ(pump(0.1), Actions{right});
+    EXPECT_EQ(pump(0.2), Actions{}) << "a short hold moves once";
+    EXPECT_EQ(pump(0.1), Actions{right}) << "held past the delay, it repeats";
+    EXPECT_EQ(pump(0.05), Actions{});
+    EXPECT_EQ(pump(0.05), Actions{right}) << "at the shorter interval";
+    EXPECT_EQ(pump(1.0), Actions{right}) << "a long frame moves once";
+    pad::button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    EXPECT_EQ(pump(1.0), Actions{});
+
+    // Pulled out while held: the move stops. A device that is not a controller is not opened.
+    pad::button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERDEVICEREMOVED;
+    e.cdevice.which = 7;
+    pad::push(e);
+    EXPECT_EQ(pump(1.0), (Actions{{Action::FocusMove, Direction::Up}}));
+    EXPECT_EQ(pump(1.0), Actions{});
+    e.type = SDL_CONTROLLERDEVICEADDED;
+    e.cdevice.which = 99;
+    pad::push(e);
+    pump(0.0);
+    EXPECT_EQ(backend->window().gamePads().connected(), 0);
 }
 
 TEST_F(WindowRender, EventsBecomeThePointerFromTheLowerLeftKeysTextWheelAndQuit) {

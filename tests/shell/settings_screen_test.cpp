@@ -1,5 +1,6 @@
 #include "engine/scene/audio_source.h"
 #include "engine/services.h"
+#include "persistent/colour_palette.h"
 #include "shell_fixture.h"
 
 #include <fmt/format.h>
@@ -92,6 +93,24 @@ TEST(QualityOnStart, TheAutomaticLevelStandsUntilThePlayerChooses) {
         EXPECT_EQ(game.app().prefs().hasKey("gquality"), c.stored >= 0)
             << "the automatic level is never stored";
     }
+}
+
+TEST_F(SettingsScreen, TheColourBlindPaletteIsOffByDefaultAndItsChoiceOutlivesTheRun) {
+    EXPECT_FALSE(game.dump("cb_toggle")["isOn"].get<bool>());
+    EXPECT_FALSE(game.app().prefs().hasKey("colour_blind_palette")) << "opening stores nothing";
+    game.run(R"({"click": "cb_toggle"})");
+    EXPECT_TRUE(game.dump("cb_toggle")["isOn"].get<bool>());
+    EXPECT_TRUE(lexidice::colourBlindPalette(game.app().prefs()));
+    {
+        // A later run on the same folder finds the choice in the preferences file.
+        Game later{dir.path()};
+        later.run(R"({"load": "Scenes/settings"})");
+        later.run(R"({"frames": 2})");
+        EXPECT_TRUE(later.dump("cb_toggle")["isOn"].get<bool>());
+        later.run(R"({"click": "cb_toggle"})");
+    }
+    Game third{dir.path()};
+    EXPECT_FALSE(lexidice::colourBlindPalette(third.app().prefs()));
 }
 
 TEST(SettingsScreenAlone, WithoutTheSettingsObjectTheScreenStillOpens) {

@@ -5,6 +5,7 @@
 // Writes Textures/, Materials/, Sprites/, Icons/ and Audio/ under OUTPUT_DIR. The
 // output depends only on this program and the font, byte for byte, so the build can
 // treat the files as ordinary derived outputs.
+#include "die_cues.h"
 #include "icons.h"
 #include "letters.h"
 #include "menu_faces.h"
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
         // as a FreeType face must not be used by two threads at once.
         const std::filesystem::path fontFile = argv[2];
         auto letters = std::async(std::launch::async, [&] {
-            return genassets::writeLetters(genassets::Font(fontFile), out);
+            const genassets::Font font(fontFile);
+            return genassets::writeLetters(font, out) && genassets::writeDieCues(font, out);
         });
         auto icons = std::async(std::launch::async,
                                 [&] { return writeIcons(genassets::Font(fontFile), out); });

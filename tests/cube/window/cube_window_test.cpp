@@ -1,11 +1,13 @@
 // The selection lights as the player sees them: three dice of a row tapped through the
-// headless driver's commands on the test field, drawn in a real (hidden) window.
+// headless driver's commands on the test field, drawn in a real (hidden) window; and the
+// focus moved and the trace made and cleared by a game controller's events through the window.
 #include "../cube_fixture.h"
 #include "game_setup.h"
 #include "headless_driver.h"
 #include "match/field_framing.h"
 #include "render/window_backend.h"
 
+#include <SDL.h>
 #include <filesystem>
 #include <fmt/format.h>
 
@@ -118,6 +120,35 @@ TEST_F(CubeWindow, TracedDiceStandOutFromTheirNeighboursAtEveryZoom) {
             }
         }
     }
+}
+
+// SDL's controller events as a plugged-in controller sends them, pumped by the window's frame.
+TEST_F(CubeWindow, AControllersButtonsMoveTheFocusTraceAndClearWithB) {
+    cmgr->loaded = true;
+    cmgr->isPlay = true;
+    auto press = [this](Uint8 button) {
+        for (Uint32 type : {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.cbutton.which = 3;
+            e.cbutton.button = button;
+            ASSERT_EQ(SDL_PushEvent(&e), 1);
+        }
+        window->stepFrame(1.0 / 60.0);
+    };
+    press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(mcr->focus, (lexidice::Cell{1, 1}));
+    press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    press(SDL_CONTROLLER_BUTTON_DPAD_UP); // wraps to the bottom row
+    EXPECT_EQ(mcr->focus, (lexidice::Cell{1, 3}));
+    press(SDL_CONTROLLER_BUTTON_A);
+    press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(cmgr->word, "AM");
+    press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_TRUE(mcr->pos_x.empty()) << "B clears the trace";
+    EXPECT_EQ(cmgr->word, "");
 }
 
 } // namespace
