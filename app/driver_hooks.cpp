@@ -1,4 +1,5 @@
 // The headless driver's view of the UI, the 3D scene and the match.
+#include "cube/mcr.h"
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/scene/box_collider.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/ui_system.h"
 #include "game_setup.h"
 #include "headless_driver.h"
+#include "match/cmgr.h"
 #include "match/match_state_json.h"
 #include "netlayer/node.h"
 
@@ -70,6 +72,30 @@ std::optional<glm::vec2> frontPoint(engine::App& app, engine::GameObject& o, flo
         }
     }
     return worldToScreen(app, t.transformPoint(box->center) + normal * depth + glm::vec3(0, up, 0));
+}
+
+std::string confirmWord(engine::App& app, const std::string& w, const std::vector<std::int16_t>& x,
+                        const std::vector<std::int16_t>& y) {
+    engine::GameObject* o = app.world().find("Cmgr");
+    Cmgr* c = o == nullptr ? nullptr : o->getComponent<Cmgr>();
+    auto* view = c == nullptr ? nullptr : dynamic_cast<Mcr*>(&*c->mcr);
+    if (view == nullptr) {
+        return "no match is playing";
+    }
+    if (x.size() != w.size() || y.size() != w.size()) {
+        return "one cell per letter";
+    }
+    // The trace as the taps leave it: the cells in order, the word, ready to confirm.
+    view->wDeselect();
+    view->pos_x = x;
+    view->pos_y = y;
+    view->curlet = static_cast<std::int16_t>(x.size());
+    c->clearTrace();
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        i == 0 ? c->startTrace(w[i]) : c->extendTrace(w[i]);
+    }
+    c->enter_btn();
+    return {};
 }
 
 std::optional<glm::vec2> screenPoint(engine::App& app, engine::GameObject& o) {
@@ -142,6 +168,7 @@ DriverHooks driverHooks() {
     };
     h.describe = describe;
     h.matchState = matchStateJson;
+    h.confirmWord = confirmWord;
     h.realTime = [](engine::App& app) {
         const auto* node = app.provided<netlayer::Node>();
         return node != nullptr && node->isClientActive();

@@ -312,6 +312,24 @@ json HeadlessDriver::dispatch(const json& command) {
         }
         return ok({{"state", state}});
     }
+    if (verb == "confirm") {
+        // {"confirm": {"word": "CAT", "cells": [[x, y], ...]}}: a word whose dice a script
+        // cannot turn to the front by gestures it would have to work out.
+        if (!hooks_.confirmWord) {
+            throw CommandError("confirming needs a match");
+        }
+        std::vector<std::int16_t> x, y;
+        for (const json& cell : arg.at("cells")) {
+            x.push_back(cell.at(0).get<std::int16_t>());
+            y.push_back(cell.at(1).get<std::int16_t>());
+        }
+        if (auto why = hooks_.confirmWord(app_, arg.at("word").get<std::string>(), x, y);
+            !why.empty()) {
+            throw CommandError(why);
+        }
+        frames(1);
+        return ok();
+    }
     if (verb == "log") {
         json lines = json::array();
         for (const auto& l : app_.log().takeCaptured()) {

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class App;
@@ -36,6 +38,11 @@ struct DriverHooks {
     std::function<void(engine::GameObject&, nlohmann::json&)> describe;
     /// The match state as JSON, or null when no match is loaded.
     std::function<nlohmann::json(engine::App&)> matchState;
+    /// Confirms `word` as traced over the cells (x, y), as the confirm control would after the
+    /// player traced it; error text, empty on success.
+    std::function<std::string(engine::App&, const std::string&, const std::vector<std::int16_t>&,
+                              const std::vector<std::int16_t>&)>
+        confirmWord;
     /// Writes the last frame to a PNG; error text, empty on success.
     std::function<std::string(engine::App&, const std::string&)> screenshot;
     /// True while frames should keep to the wall clock (a network role: another process

@@ -5,6 +5,7 @@
 #include "engine/scene/field_reader.h"
 #include "engine/world.h"
 #include "match/cmgr.h"
+#include "match/match_network.h"
 #include "persistent/colour_palette.h"
 
 #include <nlohmann/json.hpp>
@@ -50,6 +51,20 @@ void Mcr::start() {
     }
     if (cmgr == nullptr) {
         log.warning("Mcr: no match controller on \"Cmgr\"");
+    } else if (!playerColor) {
+        // A found word takes its finder's colour while the finder's match player is here.
+        playerColor = [this](const std::string& user) -> std::optional<glm::vec4> {
+            MatchNetwork* net = cmgr == nullptr ? nullptr : cmgr->network();
+            if (net == nullptr) {
+                return std::nullopt;
+            }
+            for (const MatchPlayerFigures& p : net->players()) {
+                if (p.name == user) {
+                    return p.colour;
+                }
+            }
+            return std::nullopt;
+        };
     }
     cam = gameObject().getComponent<engine::Camera>();
     if (engine::GameObject* map = world.find("small_map_camera")) {

@@ -3,6 +3,7 @@
 // the end of a match whose host is gone. The network itself sits behind MatchNetwork.
 #include "engine/app.h"
 #include "engine/game_object.h"
+#include "engine/prefs.h"
 #include "engine/services.h"
 #include "engine/ui/selectable.h"
 #include "engine/world.h"
@@ -10,6 +11,7 @@
 #include "match/field_hash.h"
 #include "match/field_size.h"
 #include "match/match_options.h"
+#include "persistent/colour_palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,15 +41,17 @@ struct Standing {
     bool present = false;
 };
 
+/// The colours are as the screen shows them: the colour-blind palette maps the wire's colours.
 std::vector<Standing> standingsOf(const std::vector<MatchPlayerFigures>& players,
-                                  const std::vector<UList>& uFin) {
+                                  const std::vector<UList>& uFin, bool colourBlind) {
     std::vector<Standing> out;
     for (const MatchPlayerFigures& p : players) {
-        out.push_back({p.name, p.colour, p.wc, p.ec, p.hc, p.xc, p.sc, true});
+        out.push_back(
+            {p.name, shownPlayerColour(p.colour, colourBlind), p.wc, p.ec, p.hc, p.xc, p.sc, true});
     }
     for (const UList& row : uFin) {
-        out.push_back(
-            {row.playerName, row.playerColor, row.wc, row.ec, row.hc, row.xc, row.sc, false});
+        out.push_back({row.playerName, shownPlayerColour(row.playerColor, colourBlind), row.wc,
+                       row.ec, row.hc, row.xc, row.sc, false});
     }
     return out;
 }
@@ -218,7 +222,8 @@ void Cmgr::getStatMultiplayer() {
     setText("wcontent", "");
     MatchNetwork* net = network();
     const std::vector<Standing> all =
-        standingsOf(net != nullptr ? net->players() : std::vector<MatchPlayerFigures>{}, uFin);
+        standingsOf(net != nullptr ? net->players() : std::vector<MatchPlayerFigures>{}, uFin,
+                    colourBlindPalette(app().prefs()));
     const auto shown = std::find_if(all.begin(), all.end(),
                                     [&](const Standing& s) { return s.name == sel_player; });
     const std::string words = " / " + std::to_string(gs.lst.size());
@@ -254,7 +259,8 @@ void Cmgr::playerInfo(bool nxt) {
     app().log().error(std::to_string(uFin.size()) + "  ufin ");
     MatchNetwork* net = network();
     const std::vector<Standing> all =
-        standingsOf(net != nullptr ? net->players() : std::vector<MatchPlayerFigures>{}, uFin);
+        standingsOf(net != nullptr ? net->players() : std::vector<MatchPlayerFigures>{}, uFin,
+                    colourBlindPalette(app().prefs()));
     const auto at = std::find_if(all.begin(), all.end(),
                                  [&](const Standing& s) { return s.name == sel_player; });
     if (at == all.end()) {

@@ -25,6 +25,12 @@ constexpr double kLoadedPoll = 1.2;
 /// A wait for players or fields that never come is given up after this, and logged.
 constexpr double kLongestWait = 120.0;
 
+/// Every match player still here has reached the error limit (an empty match has not).
+bool allAtLimit(const std::vector<GP*>& all) {
+    return !all.empty() &&
+           std::all_of(all.begin(), all.end(), [](GP* p) { return p->isGainLimit.get(); });
+}
+
 netlayer::Int16Array wire(const std::vector<std::int16_t>& v) {
     return netlayer::Int16Array{v};
 }
@@ -172,9 +178,7 @@ void GP::finishedOnHost(std::int32_t status) {
         over = c != nullptr && std::none_of(c->gs.lst.begin(), c->gs.lst.end(),
                                             [](const Path& p) { return !p.isSeen; });
     } else if (status == 0) {
-        const std::vector<GP*> all = matchPlayers(app_);
-        over = !all.empty() &&
-               std::all_of(all.begin(), all.end(), [](GP* p) { return p->isGainLimit.get(); });
+        over = allAtLimit(matchPlayers(app_));
     }
     if (!over) {
         app_.log().warningf("CmdFinished({}) from {}: the match is not over; dropped.", status,
@@ -244,9 +248,7 @@ void GP::isGainOnHost(const std::string& nm) {
     if (c->gs.errlim > 0 && ec.get() >= c->gs.errlim) {
         isGainLimit = true;
     }
-    const std::vector<GP*> all = matchPlayers(app_);
-    if (!all.empty() &&
-        std::all_of(all.begin(), all.end(), [](GP* p) { return p->isGainLimit.get(); })) {
+    if (allAtLimit(matchPlayers(app_))) {
         CmdFinished(0);
     }
     RpcIsGain(nm);
@@ -430,12 +432,27 @@ void GP::step() {
     }
 }
 
+void finishIfAllAtLimit(engine::App& app) {
+    const std::vector<GP*> all = matchPlayers(app);
+    const Cmgr* c = all.empty() ? nullptr : all.front()->cmgr();
+    if (c == nullptr || c->run.ended || c->gs.errlim <= 0 || !allAtLimit(all)) {
+        return;
+    }
+    app.log().info("A player left and everyone still here is at the error limit: the match ends.");
+    all.front()->RpcFinished(0);
+}
+
 void GP::onNetworkDestroy() {
     if (gone_) {
         return;
     }
     gone_ = true;
     if (Cmgr* c = cmgr()) {
+        // The others may all be at the error limit already: the host looks again next frame,
+        // once this player is off the list.
+        if (netlayer::Node::of(app_).isHost() && !c->run.ended) {
+            LobbyShared::of(app_).playerLeft = true;
+        }
         c->uFin.emplace_back(playerName.get(), toVec(playerColor.get()), wc.get(), ec.get(),
                              hc.get(), xc.get(), sc.get());
         c->getStat();

@@ -133,6 +133,7 @@ private:
     Cmgr* cmgr() const;
     bool isClientNode() const;
     void refreshStandings() const;
+    friend void finishIfAllAtLimit(engine::App& app);
 
     engine::App& app_;
     /// The all-together wait: 0 not begun, 1 for every player object, 2 for every field, 3 done.
@@ -149,6 +150,8 @@ private:
 
 /// Every live match player of the App, in the order the network node lists them.
 std::vector<GP*> matchPlayers(engine::App& app);
+/// Host, after a player left: when everyone still here is at the error limit, the match ends.
+void finishIfAllAtLimit(engine::App& app);
 /// The live match player named `name`; null when there is none.
 GP* matchPlayerNamed(engine::App& app, const std::string& name);
 

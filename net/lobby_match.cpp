@@ -63,6 +63,10 @@ void LobbyManager::onScreenLoadedForConnection(netlayer::ConnectionId id,
 }
 
 void LobbyManager::stepMatchPlayers() {
+    if (LobbyShared& shared = LobbyShared::of(app()); shared.playerLeft) {
+        shared.playerLeft = false;
+        finishIfAllAtLimit(app());
+    }
     for (GP* gp : LobbyShared::of(app()).matchPlayersMade()) {
         if (gp->spawned()) {
             gp->step();

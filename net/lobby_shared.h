@@ -70,6 +70,8 @@ public:
     std::deque<WaitingWord> waitingWords;
     bool judging = false;
     MatchCallCounts matchCalls;
+    /// Host: a match player left during the match; the error-limit end is looked at again.
+    bool playerLeft = false;
 
     /// A new entry, owned here until release().
     LobbyPlayer& makeEntry(engine::App& app);

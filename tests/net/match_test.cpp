@@ -2,6 +2,8 @@
 // into the match and play it: the field reaching every client before any clock runs, the
 // repeated start calls, the verdicts and counters on every node, the error limit, the last
 // laid word with one record per node under one hash, and a client that drops out.
+#include "cube/mcr.h"
+#include "engine/screens.h"
 #include "lobby_peer.h"
 #include "match/cmgr.h"
 #include "net/gp.h"
@@ -211,6 +213,11 @@ TEST(NetworkedMatch, FieldsFirstThenOneClockVerdictsOnEveryNodeAndTheLastWord) {
             copies += path.word == race.word ? 1 : 0;
         }
         EXPECT_EQ(copies, 1) << "the second confirmation is no extra word";
+        // Its dice take the finder's colour from the finder's match player.
+        const std::string finder = aWords > 1 ? me(m.a) : me(m.b);
+        auto* view = dynamic_cast<lexidice::Mcr*>(&*cmgrOf(*p).mcr);
+        ASSERT_TRUE(view != nullptr && view->playerColor);
+        EXPECT_EQ(view->playerColor(finder), player(*p, finder)->figures().colour);
     }
 
     // The host's player finds the rest: the last is 'F' on every node.
@@ -363,6 +370,62 @@ TEST(NetworkedMatch, TheHostTrustsNoClient) {
     // The honest players' match goes on.
     sendPath(m.b, laid);
     ASSERT_TRUE(m.step([&] { return player(m.a, me(m.b))->wc.get() == 1; }));
+}
+
+} // namespace
+
+namespace {
+
+TEST(NetworkedMatch, AHostThatStopsEndsTheMatchOnEveryClient) {
+    Match m;
+    m.start(0);
+    // The host's node goes, as when its process ends: nobody steps it again.
+    m.host.node().stop();
+    m.all = {&m.a, &m.b};
+    for (Peer* p : m.all) {
+        ASSERT_TRUE(m.step([&] { return p->text("load_bar_text") == "Terminated by server!"; }));
+    }
+    for (Peer* p : m.all) {
+        EXPECT_TRUE(cmgrOf(*p).run.ended);
+        EXPECT_EQ(cmgrOf(*p).run.recordsWritten, 0) << "a match cut short is not recorded";
+    }
+    ASSERT_TRUE(m.step([&] {
+        for (Peer* p : m.all) {
+            if (p->game.cmgr() != nullptr || p->game.app().screens().current() != "Scenes/menu" ||
+                p->game.find("LobbyManager") != nullptr) {
+                return false;
+            }
+        }
+        return true;
+    }));
+}
+
+TEST(NetworkedMatch, AClientThatDropsWhileTheOthersAreAtTheLimitEndsTheMatch) {
+    Match m;
+    m.start(2);
+    for (const char* w : {"QXZ", "ZQX"}) {
+        send(m.a, w);
+        m.frames(20);
+        send(m.host, w);
+        m.frames(20);
+    }
+    ASSERT_TRUE(m.step([&] {
+        return player(m.host, me(m.a))->isGainLimit.get() &&
+               player(m.host, me(m.host))->isGainLimit.get();
+    }));
+    m.frames(30);
+    EXPECT_FALSE(cmgrOf(m.host).run.ended) << "B plays on";
+
+    const std::string gone = me(m.b);
+    m.b.node().disconnect(netlayer::kServerConnection);
+    m.all = {&m.host, &m.a};
+    ASSERT_TRUE(m.step([&] { return cmgrOf(m.host).run.ended && cmgrOf(m.a).run.ended; }));
+    for (Peer* p : m.all) {
+        EXPECT_GE(shared(*p).matchCalls.finished, 1) << "RpcFinished(0) on the node";
+        ASSERT_EQ(cmgrOf(*p).uFin.size(), 1u);
+        EXPECT_EQ(cmgrOf(*p).uFin[0].playerName, gone);
+    }
+    ASSERT_TRUE(m.step([&] { return cmgrOf(m.host).run.recordsWritten == 1; }));
 }
 
 } // namespace
