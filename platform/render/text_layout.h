@@ -50,6 +50,7 @@ struct TextFitKey {
     float maxSize = 0.0f;
     bool wrap = true;
     bool ellipsis = false;
+    bool keepLines = false;
     bool operator==(const TextFitKey&) const = default;
 };
 

@@ -27,6 +27,9 @@ struct TextStyle {
     bool bestFit = false;
     float minSize = 1.0f;
     float maxSize = 40.0f;
+    /// Best fit never wraps onto more lines than the minimum size takes: columns of a table
+    /// set as separate texts keep their rows level as they grow.
+    bool keepLines = false;
     /// Alignment in the rectangle: 0 left/bottom, 0.5 centre, 1 right/top.
     glm::vec2 align{0.0f, 1.0f};
     bool wrap = true;

@@ -122,7 +122,8 @@ TEST_F(ScreenShapes, AtTheLargestTextSizeEveryScreensTextsGrowAndTheControlsStay
                 }
                 ++texts;
                 const float design = static_cast<float>(t->bestFit ? t->maxSize : t->fontSize);
-                EXPECT_FLOAT_EQ(t->sizing().maxSize, 1.5f * design) << o->name();
+                const float scale = t->followsUiScale ? 1.5f : 1.0f;
+                EXPECT_FLOAT_EQ(t->sizing().maxSize, scale * design) << o->name();
             }
             EXPECT_GT(texts, 0);
             // Every control Tab reaches lies in the window and clear of every other one.

@@ -29,7 +29,7 @@ TextSizing Text::sizing() const {
     s.bestFit = bestFit;
     s.minSize = static_cast<float>(minSize);
     s.maxSize = static_cast<float>(maxSize);
-    const float scale = attached() ? uiScale(app().prefs()) : 1.0f;
+    const float scale = attached() && followsUiScale ? uiScale(app().prefs()) : 1.0f;
     if (scale <= 1.0f) {
         return s;
     }
@@ -38,6 +38,8 @@ TextSizing Text::sizing() const {
         s.bestFit = true;
         s.minSize = s.fontSize;
         s.maxSize = s.fontSize;
+        // Texts set side by side as a table's columns keep their rows level.
+        s.keepLines = true;
     }
     s.maxSize *= scale;
     s.fontSize *= scale;
@@ -74,6 +76,7 @@ void Text::load(const nlohmann::json& json, LoadContext& /*context*/) {
                 {"LowerCenter", TextAnchor::LowerCenter},
                 {"LowerRight", TextAnchor::LowerRight}});
     f.read("richText", richText);
+    f.read("followsUiScale", followsUiScale);
     f.readEnum("overflow", overflow,
                {{"Wrap", TextOverflow::Wrap}, {"Ellipsis", TextOverflow::Ellipsis}});
     f.finish();

@@ -34,6 +34,8 @@ struct TextSizing {
     bool bestFit = false;
     float minSize = 10.0f;
     float maxSize = 40.0f;
+    /// The fit takes no more lines than the text has at minSize.
+    bool keepLines = false;
 };
 
 /// What a line wider than the rectangle does.
@@ -57,6 +59,9 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = true;
     TextOverflow overflow = TextOverflow::Wrap;
+    /// False keeps the screen's sizes whatever the UI scale: the columns of a table, which
+    /// must keep one size between them for their rows to stay level.
+    bool followsUiScale = true;
 
     Text() { color = glm::vec4(0.196f, 0.196f, 0.196f, 1.0f); }
 
