@@ -160,8 +160,13 @@ float TextPainter::fitSize(const std::vector<GlyphRun>& runs, const TextStyle& s
     whole.ellipsis = false;
     whole.wrap = whole.wrap && !style.ellipsis;
     size_t lines = ~size_t{0};
-    if (style.keepLines) {
-        layout(runs, whole, lo, box.x);
+    if (style.keepLinesOf > 0.0f) {
+        TextStyle design = style;
+        design.maxSize = std::min(style.keepLinesOf, style.maxSize);
+        design.keepLinesOf = 0.0f;
+        const float designSize = fitSize(runs, design, size, pixelsPerUnit);
+        layout(runs, whole, std::max(1, static_cast<int>(std::lround(designSize * pixelsPerUnit))),
+               box.x);
         lines = lineWidths_.size();
     }
     while (lo < hi) {
@@ -240,7 +245,7 @@ void TextPainter::draw(TextLayout& layout, std::uint64_t runsVersion,
     if (style.bestFit) {
         const TextFitKey fit{runsVersion,   style.face,     {rect.z, rect.w},
                              pixelsPerUnit, style.minSize,  style.maxSize,
-                             style.wrap,    style.ellipsis, style.keepLines};
+                             style.wrap,    style.ellipsis, style.keepLinesOf};
         if (fresh || !layout.fitValid || !(layout.fitKey == fit)) {
             layout.fitSize = fitSize(runs, style, {rect.z, rect.w}, pixelsPerUnit);
             layout.fitKey = fit;

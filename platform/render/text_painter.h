@@ -27,9 +27,9 @@ struct TextStyle {
     bool bestFit = false;
     float minSize = 1.0f;
     float maxSize = 40.0f;
-    /// Best fit never wraps onto more lines than the minimum size takes: columns of a table
-    /// set as separate texts keep their rows level as they grow.
-    bool keepLines = false;
+    /// Above 0: best fit never wraps onto more lines than a fit up to this size takes, so a
+    /// text grown past its design size keeps its line count.
+    float keepLinesOf = 0.0f;
     /// Alignment in the rectangle: 0 left/bottom, 0.5 centre, 1 right/top.
     glm::vec2 align{0.0f, 1.0f};
     bool wrap = true;

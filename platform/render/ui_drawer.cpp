@@ -294,7 +294,7 @@ TextStyle UiDrawer::styleOf(engine::Text& text) {
     style.bestFit = sizing.bestFit;
     style.minSize = sizing.minSize;
     style.maxSize = sizing.maxSize;
-    style.keepLines = sizing.keepLines;
+    style.keepLinesOf = sizing.keepLinesOf;
     style.align = alignmentOf(text.alignment);
     style.ellipsis = text.overflow == engine::TextOverflow::Ellipsis;
     return style;

@@ -30,7 +30,8 @@ TEST_F(UiFixture, TextsGrowByTheChosenScaleWithinTheirRectangle) {
         const TextSizing b = fitted.sizing();
         const bool scaled = c.fixedMax > 34;
         EXPECT_EQ(f.bestFit, scaled) << "a fixed size fits only when it may grow";
-        EXPECT_EQ(f.keepLines, scaled) << "and then on as many lines as before";
+        EXPECT_FLOAT_EQ(f.keepLinesOf, scaled ? 34 : 0) << "on as many lines as at 34";
+        EXPECT_FLOAT_EQ(b.keepLinesOf, c.fittedMax > 30 ? 30 : 0);
         EXPECT_FLOAT_EQ(scaled ? f.maxSize : f.fontSize, c.fixedMax);
         if (scaled) {
             EXPECT_FLOAT_EQ(f.minSize, 34) << "never smaller than the screen's size";

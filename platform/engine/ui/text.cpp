@@ -38,9 +38,9 @@ TextSizing Text::sizing() const {
         s.bestFit = true;
         s.minSize = s.fontSize;
         s.maxSize = s.fontSize;
-        // Texts set side by side as a table's columns keep their rows level.
-        s.keepLines = true;
     }
+    // A line that wraps only because it grew would push what follows down.
+    s.keepLinesOf = s.maxSize;
     s.maxSize *= scale;
     s.fontSize *= scale;
     return s;

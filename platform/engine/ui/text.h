@@ -34,8 +34,8 @@ struct TextSizing {
     bool bestFit = false;
     float minSize = 10.0f;
     float maxSize = 40.0f;
-    /// The fit takes no more lines than the text has at minSize.
-    bool keepLines = false;
+    /// Above 0: the fit takes no more lines than a fit up to this size (the design's) takes.
+    float keepLinesOf = 0.0f;
 };
 
 /// What a line wider than the rectangle does.
