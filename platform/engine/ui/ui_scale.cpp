@@ -26,6 +26,7 @@ float uiScale(const Prefs& prefs) {
 
 void setUiScalePercent(Prefs& prefs, int percent) {
     prefs.setInt(kUiScaleKey, offered(percent) ? percent : kUiScalePercents.front());
+    prefs.save();
 }
 
 } // namespace engine

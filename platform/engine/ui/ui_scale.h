@@ -17,7 +17,8 @@ inline constexpr std::array<int, 3> kUiScalePercents{100, 125, 150};
 int uiScalePercent(const Prefs& prefs);
 /// The stored scale as a factor (1, 1.25, 1.5).
 float uiScale(const Prefs& prefs);
-/// Stores `percent`, one of kUiScalePercents; any other value stores the default.
+/// Stores `percent`, one of kUiScalePercents (any other value stores the default), and writes
+/// the preferences file.
 void setUiScalePercent(Prefs& prefs, int percent);
 
 } // namespace engine
