@@ -7,10 +7,12 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_scale.h"
 #include "persistent/colour_palette.h"
 #include "persistent/settings.h"
 #include "persistent/sound_level.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -27,7 +29,29 @@ template <typename T> T& require(engine::App& app, const char* name) {
     return *c;
 }
 
+std::string percentText(int percent) {
+    return std::to_string(percent) + "%";
+}
+
 } // namespace
+
+void settings_triggers::wireUiScale(engine::App& application) {
+    // The slider's steps are the offered scales in order; the choice applies on every canvas at
+    // the next frame, this screen included.
+    engine::Prefs& prefs = application.prefs();
+    auto& slider = require<engine::Slider>(application, "uisl");
+    auto& shown = require<engine::Text>(application, "ui_scale_val");
+    const auto& percents = engine::kUiScalePercents;
+    const auto at = std::find(percents.begin(), percents.end(), engine::uiScalePercent(prefs));
+    slider.setValueWithoutNotify(static_cast<float>(at - percents.begin()));
+    shown.text = percentText(*at);
+    slider.onValueChanged.addListener([&prefs, &slider, &shown, &percents] {
+        const auto step =
+            std::clamp(static_cast<size_t>(slider.value()), size_t{0}, percents.size() - 1);
+        engine::setUiScalePercent(prefs, percents[step]);
+        shown.text = percentText(percents[step]);
+    });
+}
 
 void settings_triggers::start() {
     app().log().info("Current graphical level " + std::to_string(app().services().qualityLevel()));
@@ -45,6 +69,7 @@ void settings_triggers::wireControls() {
     auto& cb = require<engine::Toggle>(application, "cb_toggle");
     cb.setIsOnWithoutNotify(colourBlindPalette(prefs));
     cb.onValueChanged.addListener([&prefs, &cb] { setColourBlindPalette(prefs, cb.isOn()); });
+    wireUiScale(application);
 
     Settings& st = require<Settings>(application, "settings");
     Settings* target = &st;

@@ -50,6 +50,7 @@ struct TextFitKey {
     float maxSize = 0.0f;
     bool wrap = true;
     bool ellipsis = false;
+    float keepLinesOf = 0.0f;
     bool operator==(const TextFitKey&) const = default;
 };
 

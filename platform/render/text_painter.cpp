@@ -159,10 +159,20 @@ float TextPainter::fitSize(const std::vector<GlyphRun>& runs, const TextStyle& s
     TextStyle whole = style;
     whole.ellipsis = false;
     whole.wrap = whole.wrap && !style.ellipsis;
+    size_t lines = ~size_t{0};
+    if (style.keepLinesOf > 0.0f) {
+        TextStyle design = style;
+        design.maxSize = std::min(style.keepLinesOf, style.maxSize);
+        design.keepLinesOf = 0.0f;
+        const float designSize = fitSize(runs, design, size, pixelsPerUnit);
+        layout(runs, whole, std::max(1, static_cast<int>(std::lround(designSize * pixelsPerUnit))),
+               box.x);
+        lines = lineWidths_.size();
+    }
     while (lo < hi) {
         const int mid = (lo + hi + 1) / 2;
         const glm::vec2 block = layout(runs, whole, mid, box.x);
-        if (block.x <= box.x + 0.5f && block.y <= box.y + 0.5f) {
+        if (block.x <= box.x + 0.5f && block.y <= box.y + 0.5f && lineWidths_.size() <= lines) {
             lo = mid;
         } else {
             hi = mid - 1;
@@ -233,8 +243,9 @@ void TextPainter::draw(TextLayout& layout, std::uint64_t runsVersion,
     const bool fresh = runsVersion == TextLayout::kUnversioned;
     float size = style.fontSize;
     if (style.bestFit) {
-        const TextFitKey fit{runsVersion,   style.face,    {rect.z, rect.w}, pixelsPerUnit,
-                             style.minSize, style.maxSize, style.wrap,       style.ellipsis};
+        const TextFitKey fit{runsVersion,   style.face,     {rect.z, rect.w},
+                             pixelsPerUnit, style.minSize,  style.maxSize,
+                             style.wrap,    style.ellipsis, style.keepLinesOf};
         if (fresh || !layout.fitValid || !(layout.fitKey == fit)) {
             layout.fitSize = fitSize(runs, style, {rect.z, rect.w}, pixelsPerUnit);
             layout.fitKey = fit;

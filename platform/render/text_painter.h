@@ -27,6 +27,9 @@ struct TextStyle {
     bool bestFit = false;
     float minSize = 1.0f;
     float maxSize = 40.0f;
+    /// Above 0: best fit never wraps onto more lines than a fit up to this size takes, so a
+    /// text grown past its design size keeps its line count.
+    float keepLinesOf = 0.0f;
     /// Alignment in the rectangle: 0 left/bottom, 0.5 centre, 1 right/top.
     glm::vec2 align{0.0f, 1.0f};
     bool wrap = true;

@@ -289,10 +289,12 @@ UiDrawer::TextCache& UiDrawer::cacheOf(engine::Text& text) {
 TextStyle UiDrawer::styleOf(engine::Text& text) {
     TextStyle style;
     style.face = faceOf(text);
-    style.fontSize = static_cast<float>(text.fontSize);
-    style.bestFit = text.bestFit;
-    style.minSize = static_cast<float>(text.minSize);
-    style.maxSize = static_cast<float>(text.maxSize);
+    const engine::TextSizing sizing = text.sizing();
+    style.fontSize = sizing.fontSize;
+    style.bestFit = sizing.bestFit;
+    style.minSize = sizing.minSize;
+    style.maxSize = sizing.maxSize;
+    style.keepLinesOf = sizing.keepLinesOf;
     style.align = alignmentOf(text.alignment);
     style.ellipsis = text.overflow == engine::TextOverflow::Ellipsis;
     return style;

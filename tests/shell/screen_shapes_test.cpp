@@ -1,9 +1,11 @@
 // The menu, settings and help screens in a wide and a tall window: everything shown stays inside
 // the window, and a caption never runs under the control beside it.
+#include "engine/prefs.h"
 #include "engine/scene/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_scale.h"
 #include "engine/ui/ui_system.h"
 #include "engine/world.h"
 #include "shell_fixture.h"
@@ -30,8 +32,9 @@ protected:
         game.run(R"({"frames": 3})");
         game.app().ui().layout();
     }
-    engine::UiRect rectOf(const std::string& name) {
-        return game.find(name)->getComponent<engine::RectTransform>()->screenRect();
+    engine::UiRect rectOf(const std::string& name) { return rectOf(*game.find(name)); }
+    static engine::UiRect rectOf(const engine::GameObject& o) {
+        return o.getComponent<engine::RectTransform>()->screenRect();
     }
     /// Every text and picture in view lies inside the window (the menu's turning rings aside:
     /// the corners of their squares are clear).
@@ -98,6 +101,53 @@ TEST_F(ScreenShapes, TheMenuTitleDiceAreAllInView) {
             }
         }
         EXPECT_EQ(dice, 9);
+    }
+}
+
+TEST_F(ScreenShapes, AtTheLargestTextSizeEveryScreensTextsGrowAndTheControlsStayApartInView) {
+    engine::setUiScalePercent(game.app().prefs(), 150);
+    for (const Shape s : kShapes) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
+        for (const char* screen :
+             {"Scenes/menu", "Scenes/spmenu", "Scenes/achievements", "Scenes/settings",
+              "Scenes/help", "Scenes/about", "Scenes/mpmenu"}) {
+            SCOPED_TRACE(screen);
+            open(screen, s);
+            const std::string name = screen;
+            if (name == "Scenes/menu" || name == "Scenes/settings" || name == "Scenes/help") {
+                expectAllInside(s); // the others park their hidden panels outside the window
+            }
+            int texts = 0;
+            for (engine::GameObject* o : game.app().world().all()) {
+                const auto* t = o->getComponent<engine::Text>();
+                if (t == nullptr || o->destroyed()) {
+                    continue;
+                }
+                ++texts;
+                const float design = static_cast<float>(t->bestFit ? t->maxSize : t->fontSize);
+                const float scale = t->followsUiScale ? 1.5f : 1.0f;
+                const engine::TextSizing shown = t->sizing();
+                EXPECT_FLOAT_EQ(shown.bestFit ? shown.maxSize : shown.fontSize, scale * design)
+                    << o->name();
+            }
+            EXPECT_GT(texts, 0);
+            // Every control Tab reaches lies in the window and clear of every other one.
+            const std::vector<engine::GameObject*> stops = game.app().ui().keyFocus().stops();
+            EXPECT_GT(stops.size(), 0u);
+            for (size_t i = 0; i < stops.size(); ++i) {
+                const engine::UiRect a = rectOf(*stops[i]);
+                EXPECT_GE(a.min.x, -0.5f) << stops[i]->name();
+                EXPECT_GE(a.min.y, -0.5f) << stops[i]->name();
+                EXPECT_LE(a.max().x, s.w + 0.5f) << stops[i]->name();
+                EXPECT_LE(a.max().y, s.h + 0.5f) << stops[i]->name();
+                for (size_t j = i + 1; j < stops.size(); ++j) {
+                    const engine::UiRect b = rectOf(*stops[j]);
+                    const bool apart = a.max().x <= b.min.x + 0.5f || b.max().x <= a.min.x + 0.5f ||
+                                       a.max().y <= b.min.y + 0.5f || b.max().y <= a.min.y + 0.5f;
+                    EXPECT_TRUE(apart) << stops[i]->name() << " overlaps " << stops[j]->name();
+                }
+            }
+        }
     }
 }
 

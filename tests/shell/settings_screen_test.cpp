@@ -1,5 +1,7 @@
 #include "engine/scene/audio_source.h"
 #include "engine/services.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_scale.h"
 #include "persistent/colour_palette.h"
 #include "shell_fixture.h"
 
@@ -111,6 +113,27 @@ TEST_F(SettingsScreen, TheColourBlindPaletteIsOffByDefaultAndItsChoiceOutlivesTh
     }
     Game third{dir.path()};
     EXPECT_FALSE(lexidice::colourBlindPalette(third.app().prefs()));
+}
+
+TEST_F(SettingsScreen, TheTextSizeStartsAt100AndItsChoiceOutlivesTheRun) {
+    EXPECT_DOUBLE_EQ(game.dump("uisl")["value"].get<double>(), 0.0);
+    EXPECT_EQ(game.dump("ui_scale_val")["text"], "100%");
+    EXPECT_FALSE(game.app().prefs().hasKey(engine::kUiScaleKey)) << "opening stores nothing";
+    game.run(R"({"slider": ["uisl", 2]})");
+    EXPECT_EQ(game.dump("ui_scale_val")["text"], "150%");
+    EXPECT_EQ(engine::uiScalePercent(game.app().prefs()), 150);
+    // The screen's own texts follow at once.
+    EXPECT_FLOAT_EQ(game.find("uisl_label")->getComponent<engine::Text>()->sizing().maxSize, 51);
+    {
+        Game later{dir.path()};
+        later.run(R"({"load": "Scenes/settings"})");
+        later.run(R"({"frames": 2})");
+        EXPECT_DOUBLE_EQ(later.dump("uisl")["value"].get<double>(), 2.0);
+        EXPECT_EQ(later.dump("ui_scale_val")["text"], "150%");
+        later.run(R"({"slider": ["uisl", 1]})");
+    }
+    Game third{dir.path()};
+    EXPECT_EQ(engine::uiScalePercent(third.app().prefs()), 125);
 }
 
 TEST(SettingsScreenAlone, WithoutTheSettingsObjectTheScreenStillOpens) {

@@ -3,6 +3,7 @@
 #include "engine/app.h"
 #include "engine/resources.h"
 #include "ui_fields.h"
+#include "ui_scale.h"
 
 namespace engine {
 
@@ -20,6 +21,29 @@ std::vector<TextRun> Text::runs() const {
 
 std::string Text::visibleText() const {
     return richText ? plainText(text) : text;
+}
+
+TextSizing Text::sizing() const {
+    TextSizing s;
+    s.fontSize = static_cast<float>(fontSize);
+    s.bestFit = bestFit;
+    s.minSize = static_cast<float>(minSize);
+    s.maxSize = static_cast<float>(maxSize);
+    const float scale = attached() && followsUiScale ? uiScale(app().prefs()) : 1.0f;
+    if (scale <= 1.0f) {
+        return s;
+    }
+    if (!bestFit) {
+        // A fixed size becomes a fit that starts where the screen put it.
+        s.bestFit = true;
+        s.minSize = s.fontSize;
+        s.maxSize = s.fontSize;
+    }
+    // A line that wraps only because it grew would push what follows down.
+    s.keepLinesOf = s.maxSize;
+    s.maxSize *= scale;
+    s.fontSize *= scale;
+    return s;
 }
 
 std::shared_ptr<Font> Text::font() {
@@ -52,6 +76,7 @@ void Text::load(const nlohmann::json& json, LoadContext& /*context*/) {
                 {"LowerCenter", TextAnchor::LowerCenter},
                 {"LowerRight", TextAnchor::LowerRight}});
     f.read("richText", richText);
+    f.read("followsUiScale", followsUiScale);
     f.readEnum("overflow", overflow,
                {{"Wrap", TextOverflow::Wrap}, {"Ellipsis", TextOverflow::Ellipsis}});
     f.finish();

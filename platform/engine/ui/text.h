@@ -27,6 +27,17 @@ enum class TextAnchor {
     LowerRight,
 };
 
+/// The sizes a text is drawn with, in canvas units: fontSize when not fitting, else the largest
+/// size in [minSize, maxSize] whose block fits the rectangle.
+struct TextSizing {
+    float fontSize = 14.0f;
+    bool bestFit = false;
+    float minSize = 10.0f;
+    float maxSize = 40.0f;
+    /// Above 0: the fit takes no more lines than a fit up to this size (the design's) takes.
+    float keepLinesOf = 0.0f;
+};
+
 /// What a line wider than the rectangle does.
 enum class TextOverflow {
     Wrap,     ///< breaks at spaces onto more lines
@@ -48,11 +59,18 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = true;
     TextOverflow overflow = TextOverflow::Wrap;
+    /// False keeps the screen's sizes whatever the UI scale: the columns of a table, which
+    /// must keep one size between them for their rows to stay level.
+    bool followsUiScale = true;
 
     Text() { color = glm::vec4(0.196f, 0.196f, 0.196f, 1.0f); }
 
     /// The styled runs to draw (one plain run when richText is off).
     std::vector<TextRun> runs() const;
+    /// The sizes to draw with under the player's UI scale (ui_scale.h): the text grows by the
+    /// scale as far as its rectangle holds it, and never below the sizes the screen gives, so a
+    /// larger scale clips or crowds nothing that fits at 100 %.
+    TextSizing sizing() const;
     /// The characters a player sees, marks removed.
     std::string visibleText() const;
     /// The font file, looked up by name on first use; null (logged once) when unknown.
