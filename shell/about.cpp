@@ -68,9 +68,6 @@ void About::start() {
             text->text = std::string("Version ") + kVersionText;
         }
     }
-    if (rspan.expired()) {
-        return;
-    }
     kypan = look("kypan");
     for (engine::WeakObject* panel : {&rspan, &dfpan, &mppan, &cmpan, &svpan, &kypan}) {
         if (auto o = panel->lock()) {
