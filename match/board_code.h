@@ -6,6 +6,8 @@
 // Luhn mod 32 check character, which catches every single mistyped character.
 #pragma once
 
+#include "match/match_rng.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,8 +31,8 @@ struct BoardCode {
 
 /// Characters of a code, the check character included.
 inline constexpr std::size_t kBoardCodeLength = 12;
-/// Seeds a code can hold: below 2^34.
-inline constexpr std::uint64_t kBoardCodeSeeds = std::uint64_t{1} << 34;
+/// Seeds a code can hold: every seed a match draws.
+inline constexpr std::uint64_t kBoardCodeSeeds = MatchRng::kDrawnSeeds;
 
 /// Why a typed code was refused, and the message the player is shown.
 struct BoardCodeError {

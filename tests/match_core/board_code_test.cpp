@@ -142,7 +142,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Replay{"size=6,density=0.3,words=familiar,seed=99"},
                     Replay{"size=8,density=0.2,diagonals=on,words=british,seed=12345"}));
 
-TEST(BoardCodeMatch, NoCodeForASeedBeyondTheCodes) {
+TEST(BoardCodeMatch, ADrawnSeedHasACodeAndASeedBeyondTheCodesNone) {
+    {
+        GameApp m;
+        ASSERT_TRUE(m.startQuickMatch("size=3"));
+        EXPECT_TRUE(m.loadedCmgr().boardCode().has_value());
+    }
     GameApp m;
     ASSERT_TRUE(m.startQuickMatch("size=3,seed=" + std::to_string(lexidice::kBoardCodeSeeds)));
     EXPECT_FALSE(m.loadedCmgr().boardCode().has_value());
