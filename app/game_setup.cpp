@@ -19,6 +19,7 @@
 #include "setup/quick_match.h"
 #include "setup/setup_components.h"
 #include "shell/shell_components.h"
+#include "wordnet/definitions.h"
 
 #include <fstream>
 #include <iostream>
@@ -48,6 +49,9 @@ void registerGame(engine::App& app) {
     // use them (AndroidCaller, Settings) only hold the App's.
     provideDeviceLink(app);
     provideAdvertising(app);
+    app.provide(std::make_shared<wordnet::Definitions>(
+        wordnet::Definitions::defaultFolder(),
+        [&app](const std::string& line) { app.log().warning(line); }));
     registerPersistentComponents(app.registry());
     registerMatchComponents(app.registry());
     registerShellComponents(app.registry());

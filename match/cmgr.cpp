@@ -40,6 +40,14 @@ Cmgr::Cmgr() : b(dictKey()) {
     expose("LoadMMenu", &Cmgr::LoadMMenu);
     expose("Reload", &Cmgr::Reload);
     expose("backToMatch", &Cmgr::backToMatch);
+    expose("copyBoardCode", &Cmgr::copyBoardCode);
+    expose("chooseFoundLine", &Cmgr::chooseFoundLine);
+    expose("chooseFoundWord", [](engine::Component& self, const nlohmann::json& args) {
+        if (!args.is_array() || args.empty() || !args[0].is_number_integer()) {
+            throw std::runtime_error("chooseFoundWord takes the found word's place");
+        }
+        static_cast<Cmgr&>(self).chooseFoundWord(args[0].get<int>());
+    });
     expose("zoom", [](engine::Component& self, const nlohmann::json& args) {
         const bool in = !args.empty() && args[0].is_boolean() && args[0].get<bool>();
         static_cast<Cmgr&>(self).zoom(in);

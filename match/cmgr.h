@@ -103,6 +103,10 @@ struct MatchRun {
     std::string resumedFrom;
     /// The file the last save wrote; empty before.
     std::string savedFile;
+    /// The found word whose definition the list shows (its place among the found words), −1.
+    int chosenFound = -1;
+    /// For each line of the found-word list, the place of the found word it belongs to.
+    std::vector<int> foundLines;
     /// The place written into the last record (1 in single player).
     std::int32_t lastPosition = 0;
     /// The match clock has been started; a repeated start call changes nothing.
@@ -125,6 +129,8 @@ public:
     /// Lines tried on one face before the generator gives the face up: far more than a
     /// reachable density ever needs (see docs/match.md), so that an unreachable one ends.
     static int lineBudget(int n) { return 60 * n + 200; }
+    /// A found-list line, in font sizes: a little more than the font's own line.
+    static constexpr float kFoundListLineHeight = 1.25f;
     /// Letters a trace needs before it can be confirmed.
     static constexpr std::size_t kShortestTrace = 3;
 
@@ -200,6 +206,25 @@ public:
     engine::Task LMMenu();
     /// Plays the same setup again; a running or paused match asks to save first.
     void Reload();
+
+    // --- definitions in the found-word list (cmgr_definitions.cpp) ---
+    /// Chooses the `n`th found word of the list (−1: none) and shows its definition under it;
+    /// choosing the chosen word again closes its definition.
+    void chooseFoundWord(int n);
+    /// A click on the list: chooses the word of the line under the pointer.
+    void chooseFoundLine();
+    /// The definition the list shows for `word`: WordNet's, or "no definition".
+    std::string definitionOf(const std::string& word) const;
+
+    // --- the board code (cmgr_board_code.cpp) ---
+    /// The code of this match's field (board_code.h); none for a resumed game, in multiplayer,
+    /// before the field is laid, and for a seed from outside the codes' range.
+    std::optional<std::string> boardCode() const;
+    /// Shows the board code and its copy control on the pause panel and the end banner, or
+    /// hides both (`on` false, or no code).
+    void showBoardCode(bool on);
+    /// Puts the board code on the clipboard and says so in a notice.
+    void copyBoardCode();
 
     // --- match end and its record (cmgr_results.cpp) ---
     /// The match end, won (1) or lost (0): records the result (asking first when the field
@@ -308,7 +333,9 @@ private:
     void finishLine();
     engine::Task confirmTrace(std::string w, std::vector<std::int16_t> x,
                               std::vector<std::int16_t> y);
-    void showFoundList(int found);
+    /// Lists the found words, the chosen one with its definition; `toNewest` scrolls to the
+    /// last line.
+    void showFoundList(bool toNewest);
     void setClockColour(const glm::vec4& colour);
     /// A dialog takes the input: a zoom in progress ends without the release's undoing.
     void endZoomForDialog();

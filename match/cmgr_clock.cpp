@@ -146,6 +146,7 @@ engine::Task Cmgr::pause() {
         setActive(name, false);
     }
     setText("load_bar_text", "PAUSE");
+    showBoardCode(true);
     engine::GameObject* caption = object("load_bar_text");
     while (!isPlay && !run.saveAsked) {
         const auto t = static_cast<float>(app().clock().time());
@@ -165,6 +166,7 @@ engine::Task Cmgr::pause() {
     if (caption != nullptr) {
         caption->transform().setLocalScale({0, 0, 0});
     }
+    showBoardCode(false);
     for (const char* name : {"save_im", "save_ok_btn", "save_no_btn"}) {
         setActive(name, true);
     }
@@ -212,6 +214,7 @@ engine::Task Cmgr::endg() {
     }
     setText("hint_cp", "");
     setText("load_bar_text", isWin ? "You are win!" : "Good luck for the next time!");
+    showBoardCode(true);
     const MatchNetwork* net = network();
     double left = net == nullptr    ? kBannerSeconds
                   : net->isClient() ? kClientBannerSeconds

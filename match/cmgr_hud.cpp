@@ -26,8 +26,8 @@ constexpr std::size_t kDieLightChild = 7;
 constexpr float kHomeLightRange = 4.0f;
 /// Zoom steps per notch of the mouse wheel.
 constexpr float kWheelSteps = 4.0f;
-/// A found-list line, in font sizes: a little more than the font's own line.
-constexpr float kFoundListLineHeight = 1.25f;
+/// Characters of a definition that fit one line of the found-word list, as a rough measure.
+constexpr std::size_t kDefinitionLineChars = 16;
 
 std::string trueFalse(bool v) {
     return v ? "True" : "False";
@@ -73,18 +73,34 @@ void Cmgr::getStat() {
     setText("ec", gs.errlim < 1 ? std::to_string(gs.errcnt)
                                 : std::to_string(gs.errcnt) + " / " + std::to_string(gs.errlim));
     setText("hc", std::to_string(gs.hintcnt));
-    showFoundList(found);
+    showFoundList(true);
 }
 
-void Cmgr::showFoundList(int found) {
+void Cmgr::showFoundList(bool toNewest) {
     std::string list;
+    run.foundLines.clear();
+    int place = 0;
     for (const Path& p : gs.lst) {
         if (!p.isSeen) {
             continue;
         }
-        list += p.isExtra ? "<color=yellow>" + p.word.value_or("") + "</color>\n"
-                          : p.word.value_or("") + "\n";
+        const std::string w = p.word.value_or("");
+        const bool chosen = place == run.chosenFound;
+        list += chosen      ? "<color=#7FD8FF>" + w + "</color>\n"
+                : p.isExtra ? "<color=yellow>" + w + "</color>\n"
+                            : w + "\n";
+        run.foundLines.push_back(place);
+        if (chosen) {
+            const std::string d = definitionOf(w);
+            list += "<color=#BFE6FF>" + d + "</color>\n";
+            // A definition wraps over as many lines as it takes at the list's width.
+            const int defLines = std::max(
+                1, static_cast<int>((d.size() + kDefinitionLineChars - 1) / kDefinitionLineChars));
+            run.foundLines.insert(run.foundLines.end(), static_cast<std::size_t>(defLines), place);
+        }
+        ++place;
     }
+    const auto lines = static_cast<float>(run.foundLines.size());
     setText("wcontent", list);
     engine::GameObject* o = object("wcontent");
     auto* rt = o != nullptr ? o->getComponent<engine::RectTransform>() : nullptr;
@@ -96,7 +112,12 @@ void Cmgr::showFoundList(int found) {
     const engine::Text* shown = o->getComponent<engine::Text>();
     const float line =
         kFoundListLineHeight * static_cast<float>(shown != nullptr ? shown->fontSize : 22);
-    rt->sizeDelta = {0.0f, line * static_cast<float>(found)};
+    rt->sizeDelta = {0.0f, line * lines};
+    if (!toNewest) {
+        // A definition opened or closed: the list stays where the player scrolled it.
+        rt->applyLayout();
+        return;
+    }
     rt->anchoredPosition = {0.0f, 0.0f};
     rt->applyLayout();
     if (engine::GameObject* frame = object("wframe")) {

@@ -51,6 +51,7 @@ engine::Task Cmgr::save_or_not() {
         const bool rotWas = mcr->rotLocked();
         run.ended = true; // a verdict arriving meanwhile does not end the match a second time
         run.saveAsked = true;
+        showBoardCode(false);
         endZoomForDialog();
         mcr->setRot(true);
         isPlay = false;

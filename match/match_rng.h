@@ -21,10 +21,12 @@ public:
         }
         return lo + static_cast<int>(v % span);
     }
+    /// Seeds drawn for a match: below 2^34, so that a board code can name every drawn field.
+    static constexpr std::uint64_t kDrawnSeeds = std::uint64_t{1} << 34;
     /// A fresh seed for a match started without one.
     static std::uint64_t drawSeed() {
         std::random_device rd;
-        return (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
+        return ((static_cast<std::uint64_t>(rd()) << 32) ^ rd()) % kDrawnSeeds;
     }
 
 private:

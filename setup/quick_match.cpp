@@ -1,7 +1,9 @@
 #include "setup/quick_match.h"
 
+#include "dict_version.h"
 #include "engine/app.h"
 #include "engine/game_object.h"
+#include "match/board_code.h"
 #include "match/field_size.h"
 #include "match/state_limits.h"
 #include "persistent/settings_object.h"
@@ -84,6 +86,12 @@ void apply(SPLoader& l, const std::string& key, const std::string& value) {
         l.wordset = set->number;
     } else if (key == "seed") {
         l.seed = number<std::uint64_t>(key, value);
+    } else if (key == "code") {
+        const auto board = decodeBoardCode(value, kDictionaryVersion);
+        if (const auto* error = std::get_if<BoardCodeError>(&board)) {
+            throw QuickMatchError("--match: code=" + value + ": " + error->message);
+        }
+        applyBoardCode(std::get<BoardCode>(board), l);
     } else if (key == "resume") {
         if (value.empty()) {
             throw QuickMatchError("--match: resume needs a saved game's file");
@@ -94,7 +102,7 @@ void apply(SPLoader& l, const std::string& key, const std::string& value) {
     } else {
         throw QuickMatchError(
             "--match: unknown setting " + key +
-            " (size, density, hints, diagonals, errors, minutes, name, words, seed, resume)");
+            " (size, density, hints, diagonals, errors, minutes, name, words, seed, code, resume)");
     }
 }
 

@@ -23,9 +23,10 @@ public:
 /// The screen a quick match opens.
 inline constexpr const char* kMatchScreen = "Scenes/wcube";
 
-/// Reads "key=value,..." (size, density, hints, diagonals, errors, minutes, name, seed)
-/// into `loader`; keys left out keep the setup screen's defaults. "resume=FILE", last,
-/// resumes that saved game (the rest of the string is the file). Throws QuickMatchError.
+/// Reads "key=value,..." (size, density, hints, diagonals, errors, minutes, name, words, seed,
+/// code) into `loader`; keys left out keep the setup screen's defaults, and a key sets over
+/// what an earlier one set ("code=" sets size, density, diagonals, words and seed). "resume=FILE",
+/// last, resumes that saved game (the rest of the string is the file). Throws QuickMatchError.
 void parseQuickMatch(const std::string& settings, SPLoader& loader);
 
 /// Makes "settings" (when absent) and a fresh "spmgr" from `settings`; returns the screen to

@@ -1,6 +1,7 @@
 // SPLoader: the setup screen's options, the name, starting the match and going back.
 #include "setup/sp_loader.h"
 
+#include "dict_version.h"
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/resources.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "match/board_code.h"
 #include "match/field_size.h"
 #include "persistent/settings.h"
 #include "persistent/settings_object.h"
@@ -21,6 +23,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <variant>
 
 namespace lexidice {
 
@@ -43,6 +46,7 @@ SPLoader::SPLoader() {
     expose("chgWordSet", &SPLoader::chgWordSet);
     expose("onName", &SPLoader::onName);
     expose("StartSP", &SPLoader::StartSP);
+    expose("onBoardCode", &SPLoader::onBoardCode);
     expose("back2menu", &SPLoader::back2menu);
     expose("showLoadPan", &SPLoader::showLoadPan);
     expose("delSave", &SPLoader::delSave);
@@ -128,6 +132,8 @@ void SPLoader::lookUpObjects() {
     player = weak("player");
     lg_panel = weak("lg_panel");
     wordset_dd = weak("wordset_dd");
+    code_fld = weak("code_fld");
+    code_msg = weak("code_msg");
 }
 
 void SPLoader::showName() {
@@ -259,9 +265,36 @@ void SPLoader::onName() {
     }
 }
 
+void SPLoader::onBoardCode() {
+    takeBoardCode();
+}
+
+bool SPLoader::takeBoardCode() {
+    const auto* field = component<engine::InputField>(code_fld);
+    const std::string typed = field != nullptr ? field->text() : "";
+    if (typed.find_first_not_of(" -") == std::string::npos) {
+        setText(code_msg, "");
+        return true;
+    }
+    const auto board = decodeBoardCode(typed, kDictionaryVersion);
+    if (const auto* error = std::get_if<BoardCodeError>(&board)) {
+        setText(code_msg, "<color=#FF8080>" + error->message + "</color>");
+        app().log().info("Board code refused: " + error->message);
+        return false;
+    }
+    const BoardCode& b = std::get<BoardCode>(board);
+    applyBoardCode(b, *this);
+    setText(code_msg, "Plays the board " + describeBoard(b) + ".");
+    return true;
+}
+
 // ---- starting and leaving ----
 
 void SPLoader::StartSP() {
+    if (!is_continue && !takeBoardCode()) {
+        // The reason stands under the field; starting another board instead would hide it.
+        return;
+    }
     if (is_continue) {
         if (loaded_file.empty()) {
             if (selection_save >= 0) {

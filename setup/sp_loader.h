@@ -59,6 +59,9 @@ public:
     /// The word-set choice "wordset_dd": its entries follow wordSets().
     void chgWordSet();
     void onName();
+    /// The "Board code" field "code_fld": reads the typed code and tells under it what board it
+    /// lays, or why it is refused.
+    void onBoardCode();
     void StartSP();
     void back2menu();
 
@@ -88,6 +91,9 @@ private:
     void showName();
     /// Fills the word-set choice and shows the set last chosen.
     void showWordSets();
+    /// Takes the typed board code's options; false (and the reason shown) for a refused code.
+    /// An empty field takes nothing and is fine.
+    bool takeBoardCode();
     engine::GameObject* object(const engine::WeakObject& weak) const;
     template <typename T> T* component(const engine::WeakObject& weak) const {
         engine::GameObject* o = object(weak);
@@ -113,7 +119,8 @@ private:
     // Objects of the screen, looked up when it starts.
     engine::WeakObject hint_mode, dir_mode, error_limitation, time_limitation, conditions_cap,
         lense_im, ingame_time, found_cap, pbar, fsize, fden, ferror, ftime, fldsz_cap, fden_cap,
-        err_cap, time_cap, allowhints, allowslash, Placeholder, player, lg_panel, wordset_dd;
+        err_cap, time_cap, allowhints, allowslash, Placeholder, player, lg_panel, wordset_dd,
+        code_fld, code_msg;
     engine::WeakObject frame_;
     std::vector<Entry> entries_;
     bool panelMoving_ = false;
