@@ -22,6 +22,22 @@ namespace lexidice {
 
 namespace {
 
+/// The words `player` found, one a line, extra words in yellow.
+std::string foundWordsOf(const GameState& gs, const std::string& player) {
+    std::string list;
+    for (const Path& p : gs.lst) {
+        if (p.isSeen && p.user && *p.user == player) {
+            list += p.isExtra ? "<color=yellow>" + p.word.value_or("") + "</color>\n"
+                              : p.word.value_or("") + "\n";
+        }
+    }
+    return list;
+}
+
+} // namespace
+
+namespace {
+
 std::string colourHex(const glm::vec4& c) {
     auto byte = [](float v) {
         return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -245,14 +261,7 @@ void Cmgr::getStatMultiplayer() {
     setText("score", "SCORE\n" + std::to_string(shown->sc));
     setText("ec", std::to_string(shown->ec) + limit);
     setText("pretend_pos", std::to_string(standingsPlace(shown->sc)));
-    std::string list;
-    for (const Path& p : gs.lst) {
-        if (p.isSeen && p.user && *p.user == sel_player) {
-            list += p.isExtra ? "<color=yellow>" + p.word.value_or("") + "</color>\n"
-                              : p.word.value_or("") + "\n";
-        }
-    }
-    setText("wcontent", list);
+    setText("wcontent", foundWordsOf(gs, sel_player));
 }
 
 void Cmgr::playerInfo(bool nxt) {
@@ -280,14 +289,7 @@ void Cmgr::playerInfo(bool nxt) {
     if (next.present) {
         getStat();
     }
-    std::string list;
-    for (const Path& p : gs.lst) {
-        if (p.isSeen && p.user && *p.user == sel_player) {
-            list += p.isExtra ? "<color=yellow>" + p.word.value_or("") + "</color>\n"
-                              : p.word.value_or("") + "\n";
-        }
-    }
-    setText("wcontent", list);
+    setText("wcontent", foundWordsOf(gs, sel_player));
 }
 
 engine::Task Cmgr::leaveTerminated() {
