@@ -65,6 +65,23 @@ namespace {
 
 int runHeadless(engine::App& app, const LaunchOptions& options,
                 volatile std::sig_atomic_t* interrupted, DriverHooks hooks = driverHooks()) {
+    std::ofstream frameLog;
+    if (!options.frameLog.empty()) {
+        frameLog.open(options.frameLog);
+        if (!frameLog) {
+            std::cerr << "cannot write the frame log " << options.frameLog << "\n";
+            return 2;
+        }
+        // The same lines as the window's loop writes. A screen changes at a frame's end, so
+        // the one drawn and its loading flag are those from before the frame.
+        hooks.frameTimed = [&frameLog, shown = app.screens().current(),
+                            loading = app.screens().loading()](engine::App& a, double ms) mutable {
+            frameLog << ms << ' ' << (shown.empty() ? "-" : shown) << ' ' << (loading ? 1 : 0)
+                     << '\n';
+            shown = a.screens().current();
+            loading = a.screens().loading();
+        };
+    }
     HeadlessDriver driver(app, std::move(hooks));
     driver.frames(1); // the start screen is built at the end of the first frame
     if (options.script.empty()) {
@@ -94,6 +111,8 @@ int runWindow(engine::App& app, const LaunchOptions& options,
     window.vsync = options.vsync;
     window.screenshot = options.screenshot;
     window.frames = options.frames;
+    window.exitAfterFirstScreenFrame = options.exitAfterFirstFrame;
+    window.frameLog = options.frameLog;
     if (options.script.empty()) {
         return render::runWindowed(app, window, interrupted);
     }
