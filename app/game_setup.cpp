@@ -101,7 +101,7 @@ int runHeadless(engine::App& app, const LaunchOptions& options,
     return driver.run(in, std::cout, options.strict);
 }
 
-int runWindow(engine::App& app, const LaunchOptions& options,
+int runWindow(engine::App& app, const LaunchOptions& options, const std::string& screen,
               volatile std::sig_atomic_t* interrupted) {
     audio::installMixerAudio(app);
     render::WindowOptions window;
@@ -114,8 +114,10 @@ int runWindow(engine::App& app, const LaunchOptions& options,
     window.exitAfterFirstScreenFrame = options.exitAfterFirstFrame;
     window.frameLog = options.frameLog;
     if (options.script.empty()) {
+        window.startScreen = screen;
         return render::runWindowed(app, window, interrupted);
     }
+    app.screens().load(screen);
     // A script with a window: the driver steps the frames, each one drawn, and can take
     // screenshots.
     std::string error;
@@ -162,16 +164,16 @@ int runGame(const LaunchOptions& options, const char* argv0,
         // Every screen but the menu expects what the menu's first start leaves behind.
         ensureSettingsObject(app);
     }
-    app.screens().load(screen);
     int code = 0;
     if (options.headless) {
         if (!options.screenshot.empty()) {
             std::cerr << "--screenshot needs a window (run without --headless)\n";
             return 2;
         }
+        app.screens().load(screen);
         code = runHeadless(app, options, interrupted);
     } else {
-        code = runWindow(app, options, interrupted);
+        code = runWindow(app, options, screen, interrupted);
     }
     app.shutdown();
     return code;

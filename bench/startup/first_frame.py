@@ -6,7 +6,8 @@
 Start-up: each run execs the game with --exit-after-first-frame, which prints one line once
 the menu's first frame is on screen; the time from exec to that line is the figure. The first
 run of a fresh data folder (the first start, which also picks the quality level) is reported on
-its own; the median is over the later ones. The frame log gives the two frames before it.
+its own; the median is over the later ones. The frame log gives the menu's first frame and
+any frames drawn before it.
 
 Opening a match: the driver (--script -, one command at a time) opens the setup screen, sets
 the field to 12 x 12 and starts; it steps one frame at a time until the match's loading view
@@ -93,16 +94,17 @@ def main():
         print(f"first start (vsync on) {first:.1f} ms")
         # The player's default (vsync on), and the frames' own cost without the swap's wait.
         for vsync in ("on", "off"):
-            starts, f1, f2 = [], [], []
+            starts, before, first_frames = [], [], []
             for _ in range(args.runs):
                 ms, frames = start_once(args.game, data, log, vsync)
                 starts.append(ms)
-                f1.append(frames[0])
-                f2.append(frames[-1])
+                before.append(sum(frames[:-1]))
+                first_frames.append(frames[-1])
             print(f"exec to first menu frame (vsync {vsync}) median {statistics.median(starts):.1f} ms "
                   f"(min {min(starts):.1f}, max {max(starts):.1f}, {len(starts)} runs)")
-            print(f"start-up frame 1 (vsync {vsync}) median {statistics.median(f1):.1f} ms")
-            print(f"first menu frame (vsync {vsync}) median {statistics.median(f2):.1f} ms")
+            print(f"frames before the menu's (vsync {vsync}) median "
+                  f"{statistics.median(before):.1f} ms")
+            print(f"first menu frame (vsync {vsync}) median {statistics.median(first_frames):.1f} ms")
         worst_after, first_after, worst_loading = [], [], []
         for _ in range(args.match_runs):
             loading, after = open_match_once(args.game, data, log)

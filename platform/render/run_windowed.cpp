@@ -19,6 +19,9 @@ int runWindowed(engine::App& app, const WindowOptions& options,
         app.log().errorf("no window: {}", error);
         return 1;
     }
+    if (!options.startScreen.empty()) {
+        (void)app.screens().loadNow(options.startScreen); // a failure is logged
+    }
     std::ofstream frameLog;
     if (!options.frameLog.empty()) {
         frameLog.open(options.frameLog);
