@@ -24,12 +24,26 @@ TextureCache::~TextureCache() {
 }
 
 GLuint TextureCache::get(const std::shared_ptr<engine::Texture>& texture, bool* opaque) {
-    if (!texture || texture->width <= 0 || texture->height <= 0 ||
-        texture->rgba.size() < static_cast<size_t>(texture->width) * texture->height * 4) {
+    const auto white = [this, opaque] {
         if (opaque != nullptr) {
             *opaque = true;
         }
         return white_;
+    };
+    if (!texture || texture->width <= 0 || texture->height <= 0) {
+        return white();
+    }
+    if (texture->rgba.size() < static_cast<size_t>(texture->width) * texture->height * 4) {
+        // A gpuOnly texture has no pixels left once uploaded; its entry still draws it.
+        const auto it = entries_.find(texture.get());
+        if (it == entries_.end() || it->second.source.expired() ||
+            it->second.revision != texture->revision || !texture->gpuOnly) {
+            return white();
+        }
+        if (opaque != nullptr) {
+            *opaque = it->second.opaque;
+        }
+        return it->second.id;
     }
     auto [it, added] = entries_.try_emplace(texture.get());
     Entry& entry = it->second;
@@ -52,6 +66,10 @@ GLuint TextureCache::get(const std::shared_ptr<engine::Texture>& texture, bool* 
                 entry.opaque = false;
                 break;
             }
+        }
+        if (texture->gpuOnly) {
+            texture->rgba = {};
+            texture->levels = {};
         }
     }
     if (opaque != nullptr) {
