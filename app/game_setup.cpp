@@ -69,6 +69,23 @@ namespace {
 
 int runHeadless(engine::App& app, const LaunchOptions& options,
                 volatile std::sig_atomic_t* interrupted, DriverHooks hooks = driverHooks()) {
+    std::ofstream frameLog;
+    if (!options.frameLog.empty()) {
+        frameLog.open(options.frameLog);
+        if (!frameLog) {
+            std::cerr << "cannot write the frame log " << options.frameLog << "\n";
+            return 2;
+        }
+        // The same lines as the window's loop writes. A screen changes at a frame's end, so
+        // the one drawn and its loading flag are those from before the frame.
+        hooks.frameTimed = [&frameLog, shown = app.screens().current(),
+                            loading = app.screens().loading()](engine::App& a, double ms) mutable {
+            frameLog << ms << ' ' << (shown.empty() ? "-" : shown) << ' ' << (loading ? 1 : 0)
+                     << '\n';
+            shown = a.screens().current();
+            loading = a.screens().loading();
+        };
+    }
     HeadlessDriver driver(app, std::move(hooks));
     driver.frames(1); // the start screen is built at the end of the first frame
     if (options.script.empty()) {
@@ -88,7 +105,7 @@ int runHeadless(engine::App& app, const LaunchOptions& options,
     return driver.run(in, std::cout, options.strict);
 }
 
-int runWindow(engine::App& app, const LaunchOptions& options,
+int runWindow(engine::App& app, const LaunchOptions& options, const std::string& screen,
               volatile std::sig_atomic_t* interrupted) {
     audio::installMixerAudio(app);
     render::WindowOptions window;
@@ -98,9 +115,13 @@ int runWindow(engine::App& app, const LaunchOptions& options,
     window.vsync = options.vsync;
     window.screenshot = options.screenshot;
     window.frames = options.frames;
+    window.exitAfterFirstScreenFrame = options.exitAfterFirstFrame;
+    window.frameLog = options.frameLog;
     if (options.script.empty()) {
+        window.startScreen = screen;
         return render::runWindowed(app, window, interrupted);
     }
+    app.screens().load(screen);
     // A script with a window: the driver steps the frames, each one drawn, and can take
     // screenshots.
     std::string error;
@@ -147,16 +168,16 @@ int runGame(const LaunchOptions& options, const char* argv0,
         // Every screen but the menu expects what the menu's first start leaves behind.
         ensureSettingsObject(app);
     }
-    app.screens().load(screen);
     int code = 0;
     if (options.headless) {
         if (!options.screenshot.empty()) {
             std::cerr << "--screenshot needs a window (run without --headless)\n";
             return 2;
         }
+        app.screens().load(screen);
         code = runHeadless(app, options, interrupted);
     } else {
-        code = runWindow(app, options, interrupted);
+        code = runWindow(app, options, screen, interrupted);
     }
     app.shutdown();
     return code;

@@ -61,7 +61,15 @@ engine::ActionEvent actionOf(const json& arg) {
 void HeadlessDriver::frames(int n) {
     for (int i = 0; i < n && !app_.quitRequested(); ++i) {
         pace();
+        if (!hooks_.frameTimed) {
+            app_.frame(kFrameSeconds);
+            continue;
+        }
+        const auto start = std::chrono::steady_clock::now();
         app_.frame(kFrameSeconds);
+        hooks_.frameTimed(app_, std::chrono::duration<double, std::milli>(
+                                    std::chrono::steady_clock::now() - start)
+                                    .count());
     }
 }
 

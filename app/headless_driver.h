@@ -48,6 +48,8 @@ struct DriverHooks {
     /// True while frames should keep to the wall clock (a network role: another process
     /// counts its seconds by the same clock, and messages arrive as they would in a window).
     std::function<bool(engine::App&)> realTime;
+    /// Told after each frame its wall time in milliseconds (frame-time benchmarks).
+    std::function<void(engine::App&, double)> frameTimed;
 };
 
 class HeadlessDriver {

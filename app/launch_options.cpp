@@ -40,6 +40,9 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
                    "Write the frame after --frames frames to FILE.png and exit");
     cli.add_option("--frames", o.frames, "Frames to run before --screenshot")
         ->check(CLI::PositiveNumber);
+    // Benchmarks only, left out of --help.
+    cli.add_flag("--exit-after-first-frame", o.exitAfterFirstFrame, "")->group("");
+    cli.add_option("--frame-log", o.frameLog, "")->group("");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -23,6 +23,9 @@ struct LaunchOptions {
     bool vsync = true;
     std::string screenshot; ///< write the frame after `frames` frames to this PNG and exit
     int frames = 1;
+    // Start-up and frame-time benchmarks.
+    bool exitAfterFirstFrame = false; ///< stop once the start screen's first frame is shown
+    std::string frameLog;             ///< write each frame's time and screen to this file
 };
 
 struct ParseResult {

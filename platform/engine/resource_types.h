@@ -20,6 +20,9 @@ struct Texture {
     std::vector<std::vector<std::uint8_t>> levels;
     /// Bumped whenever the pixels change, so a renderer knows to upload again.
     std::uint64_t revision = 0;
+    /// The pixels are only there to be uploaded: the renderer frees `rgba` and `levels` once
+    /// it has (a picture loaded from a file, which nothing reads back), keeping width and height.
+    bool gpuOnly = false;
 };
 
 struct Sprite {

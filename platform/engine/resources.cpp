@@ -239,6 +239,7 @@ auto Resources::loadTexture(std::string_view name) -> Loaded<std::shared_ptr<Tex
                                      data ? error : "unreadable file")};
     }
     texture->name = std::string(name);
+    texture->gpuOnly = true;
     textureCache_.emplace(std::string(name), texture);
     return {texture, {}};
 }

@@ -1,9 +1,13 @@
 #include "run_windowed.h"
 
 #include "engine/app.h"
+#include "engine/screens.h"
 #include "window_backend.h"
 
 #include <SDL.h>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
 
 namespace render {
 
@@ -15,6 +19,17 @@ int runWindowed(engine::App& app, const WindowOptions& options,
         app.log().errorf("no window: {}", error);
         return 1;
     }
+    if (!options.startScreen.empty()) {
+        (void)app.screens().loadNow(options.startScreen); // a failure is logged
+    }
+    std::ofstream frameLog;
+    if (!options.frameLog.empty()) {
+        frameLog.open(options.frameLog);
+        if (!frameLog) {
+            app.log().errorf("cannot write the frame log {}", options.frameLog);
+            return 1;
+        }
+    }
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
@@ -24,8 +39,21 @@ int runWindowed(engine::App& app, const WindowOptions& options,
         const double seconds =
             frames == 0 ? 1.0 / 60.0 : static_cast<double>(now - last) / frequency;
         last = now;
+        // A screen is built at the end of a frame, so the frame after shows it.
+        const std::string shown = app.screens().current();
+        const bool loading = app.screens().loading();
         backend->stepFrame(seconds);
         ++frames;
+        if (frameLog.is_open()) {
+            const double ms =
+                static_cast<double>(SDL_GetPerformanceCounter() - now) * 1000.0 / frequency;
+            frameLog << ms << ' ' << (shown.empty() ? "-" : shown) << ' ' << (loading ? 1 : 0)
+                     << '\n';
+        }
+        if (options.exitAfterFirstScreenFrame && !shown.empty()) {
+            std::cout << "first frame of " << shown << std::endl;
+            break;
+        }
         if (!options.screenshot.empty() && frames >= options.frames) {
             const std::string why = backend->screenshot(options.screenshot);
             if (!why.empty()) {

@@ -1,5 +1,10 @@
 #include "texture_cache.h"
 
+#include "rgba_levels.h"
+
+#include <span>
+#include <vector>
+
 namespace render {
 
 TextureCache::TextureCache() {
@@ -19,12 +24,26 @@ TextureCache::~TextureCache() {
 }
 
 GLuint TextureCache::get(const std::shared_ptr<engine::Texture>& texture, bool* opaque) {
-    if (!texture || texture->width <= 0 || texture->height <= 0 ||
-        texture->rgba.size() < static_cast<size_t>(texture->width) * texture->height * 4) {
+    const auto white = [this, opaque] {
         if (opaque != nullptr) {
             *opaque = true;
         }
         return white_;
+    };
+    if (!texture || texture->width <= 0 || texture->height <= 0) {
+        return white();
+    }
+    if (texture->rgba.size() < static_cast<size_t>(texture->width) * texture->height * 4) {
+        // A gpuOnly texture has no pixels left once uploaded; its entry still draws it.
+        const auto it = entries_.find(texture.get());
+        if (it == entries_.end() || it->second.source.expired() ||
+            it->second.revision != texture->revision || !texture->gpuOnly) {
+            return white();
+        }
+        if (opaque != nullptr) {
+            *opaque = it->second.opaque;
+        }
+        return it->second.id;
     }
     auto [it, added] = entries_.try_emplace(texture.get());
     Entry& entry = it->second;
@@ -47,6 +66,10 @@ GLuint TextureCache::get(const std::shared_ptr<engine::Texture>& texture, bool* 
                 entry.opaque = false;
                 break;
             }
+        }
+        if (texture->gpuOnly) {
+            texture->rgba = {};
+            texture->levels = {};
         }
     }
     if (opaque != nullptr) {
@@ -74,13 +97,24 @@ void TextureCache::upload(GLuint id, const engine::Texture& texture) {
         glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level + 1), GL_RGBA8, w, h, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, texture.levels[level].data());
     }
-    if (ownChain) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
-                        static_cast<GLint>(texture.levels.size()));
-    } else {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
-        glGenerateMipmap(GL_TEXTURE_2D);
+    GLint last = static_cast<GLint>(texture.levels.size());
+    if (!ownChain) {
+        // Made here and dropped once uploaded: the engine's texture keeps level 0 only.
+        last = 0;
+        w = texture.width;
+        h = texture.height;
+        std::vector<std::uint8_t> level;
+        std::span<const std::uint8_t> above(texture.rgba.data(), static_cast<size_t>(w) * h * 4);
+        while (w > 1 || h > 1) {
+            level = reduceRgba(above, w, h);
+            w = w > 1 ? w / 2 : 1;
+            h = h > 1 ? h / 2 : 1;
+            glTexImage2D(GL_TEXTURE_2D, ++last, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         level.data());
+            above = level;
+        }
     }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, last);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -1,6 +1,7 @@
 // TextureCache: GL textures for the engine's textures. A texture is uploaded
 // on first use and again only when its `revision` changes; entries of textures
-// nobody holds any more are freed by sweep().
+// nobody holds any more are freed by sweep(). A gpuOnly texture loses its pixels once
+// uploaded: one renderer per App, which keeps drawing it from its GL copy.
 #pragma once
 
 #include "engine/resource_types.h"

@@ -11,6 +11,7 @@
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/quality_choice.h"
+#include "engine/resources.h"
 #include "engine/rgb24_levels.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/light.h"
@@ -327,6 +328,41 @@ TEST_F(WindowRender, ImagesFillByTheirAmountAndKeepTheirSpritesAspect) {
         const int all = px.count(x0, y0, x0 + 100, y0 + 100, white);
         EXPECT_NEAR(all, c.lit.z * c.lit.w, 0.05f * c.lit.z * c.lit.w + 60) << c.name;
     }
+}
+
+TEST_F(WindowRender, AFileTexturesPixelsGoOnceUploadedAndItKeepsDrawing) {
+    engine::GameObject& canvas = render_fixture::buildCanvas(*app, {kWidth, kHeight});
+    auto texture = [](bool gpuOnly) {
+        auto sprite = std::make_shared<engine::Sprite>();
+        sprite->texture = std::make_shared<engine::Texture>();
+        sprite->texture->width = 2;
+        sprite->texture->height = 2;
+        for (int i = 0; i < 4; ++i) {
+            sprite->texture->rgba.insert(sprite->texture->rgba.end(), {255, 0, 0, 255});
+        }
+        sprite->texture->revision = 1;
+        sprite->texture->gpuOnly = gpuOnly;
+        sprite->rect = {0, 0, 2, 2};
+        return sprite;
+    };
+    const auto fromFile = texture(true);
+    const auto drawnInto = texture(false);
+    addImage(*app, canvas, "file", {1, 1, 1, 1}, {80.0f, 240.0f}, {100, 100})
+        .getComponent<engine::Image>()
+        ->sprite = fromFile;
+    addImage(*app, canvas, "kept", {1, 1, 1, 1}, {230.0f, 240.0f}, {100, 100})
+        .getComponent<engine::Image>()
+        ->sprite = drawnInto;
+    auto red = [](const glm::vec3& v) { return v.r > 0.9f && v.g < 0.1f; };
+    for (int f = 0; f < 3; ++f) {
+        const Pixels px = frame();
+        EXPECT_EQ(px.count(40, 200, 120, 280, red), 80 * 80) << "frame " << f;
+        EXPECT_EQ(px.count(190, 200, 270, 280, red), 80 * 80) << "frame " << f;
+    }
+    EXPECT_TRUE(fromFile->texture->rgba.empty());
+    EXPECT_EQ(fromFile->texture->width, 2);
+    EXPECT_EQ(drawnInto->texture->rgba.size(), 16u) << "a texture others may read keeps its pixels";
+    EXPECT_EQ(app->resources().texture("Textures/letter_A")->gpuOnly, true);
 }
 
 TEST_F(WindowRender, CameraWithARenderTextureDrawsIntoItOnDemand) {
