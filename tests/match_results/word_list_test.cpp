@@ -110,7 +110,7 @@ TEST_F(WordList, MissedWordsAreLitAndTheListHoldsTheBannerUntilItsWayOut) {
     EXPECT_TRUE(results_test::runUntilLeft(m));
 }
 
-TEST_F(WordList, ScrollsWithTheKeysAsOneStop) {
+TEST_F(WordList, ScrollsWithThePointerAndWithTheKeysAsOneStop) {
     playToEnd("size=8,density=0.4,errors=1,seed=3");
     m.run(R"({"tap": "wl_btn"})");
     auto* frame = m.find("wl_frame");
@@ -120,6 +120,11 @@ TEST_F(WordList, ScrollsWithTheKeysAsOneStop) {
     const auto stops = m.app().ui().keyFocus().stops();
     EXPECT_NE(std::find(stops.begin(), stops.end(), frame), stops.end());
     EXPECT_NEAR(scroll->normalizedPosition().y, 1.0f, 1e-3f) << "the list opens at its top";
+    const auto box = frame->getComponent<engine::RectTransform>()->screenRect();
+    m.run(json{{"pointer", {box.center().x, box.center().y, false}}}.dump());
+    m.run(R"({"wheel": -1})");
+    EXPECT_LT(scroll->normalizedPosition().y, 1.0f) << "the wheel scrolls the list";
+    scroll->setNormalizedPosition({0.0f, 1.0f});
     while (m.app().ui().keyFocus().current() != frame) {
         m.run(R"({"action": "focus-next"})");
     }
