@@ -42,6 +42,10 @@ Cmgr::Cmgr() : b(dictKey()) {
     expose("backToMatch", &Cmgr::backToMatch);
     expose("copyBoardCode", &Cmgr::copyBoardCode);
     expose("chooseFoundLine", &Cmgr::chooseFoundLine);
+    expose("openWordList", &Cmgr::openWordList);
+    expose("chooseWordListLine", &Cmgr::chooseWordListLine);
+    expose("lightMissedWords", &Cmgr::lightMissedWords);
+    expose("leaveWordList", &Cmgr::leaveWordList);
     expose("chooseFoundWord", [](engine::Component& self, const nlohmann::json& args) {
         if (!args.is_array() || args.empty() || !args[0].is_number_integer()) {
             throw std::runtime_error("chooseFoundWord takes the found word's place");

@@ -25,6 +25,7 @@
 namespace engine {
 class Animator;
 class GameObject;
+class Light;
 class Material;
 class RectTransform;
 class Text;
@@ -107,6 +108,18 @@ struct MatchRun {
     int chosenFound = -1;
     /// For each line of the found-word list, the place of the found word it belongs to.
     std::vector<int> foundLines;
+    /// Found words in the order this controller saw them found (the word list's order).
+    std::vector<std::string> foundOrder;
+    /// The word list after the match is open: the end banner's countdown waits.
+    bool wordListOpen = false;
+    /// The player left the word list for the menu: the end banner's countdown is over.
+    bool wordListLeft = false;
+    /// The word of the word list whose definition shows (its place in gs.lst), −1.
+    int chosenListed = -1;
+    /// For each line of the word list, the place in gs.lst of its word; −1 for a heading.
+    std::vector<int> listedLines;
+    /// The missed words are lit on the field.
+    bool missedLit = false;
     /// The place written into the last record (1 in single player).
     std::int32_t lastPosition = 0;
     /// The match clock has been started; a repeated start call changes nothing.
@@ -215,6 +228,20 @@ public:
     void chooseFoundLine();
     /// The definition the list shows for `word`: WordNet's, or "no definition".
     std::string definitionOf(const std::string& word) const;
+
+    // --- the word list after the match (cmgr_word_list.cpp) ---
+    /// The end banner's control: the banner gives way to the word list, and its countdown
+    /// to the menu waits while the list is open.
+    void openWordList();
+    /// Chooses the word at `place` in gs.lst: its definition shows under it (choosing it again
+    /// closes it), and a missed word is lit alone on the field.
+    void chooseListedWord(int place);
+    /// A click on the word list: chooses the word of the line under the pointer.
+    void chooseWordListLine();
+    /// Lights every missed word on the field, or puts the lights out again.
+    void lightMissedWords();
+    /// The word list's way out: to the menu, as the end banner's countdown would.
+    void leaveWordList();
 
     // --- the board code (cmgr_board_code.cpp) ---
     /// The code of this match's field (board_code.h); none for a resumed game, in multiplayer,
@@ -336,6 +363,17 @@ private:
     /// Lists the found words, the chosen one with its definition; `toNewest` scrolls to the
     /// last line.
     void showFoundList(bool toNewest);
+    /// Fills the word list; `toTop` scrolls it to its first line.
+    void showWordList(bool toTop);
+    /// Lights the dice of the paths at `places` in the missed words' colour; the missed lights
+    /// lit before go out first.
+    void lightPaths(const std::vector<int>& places);
+    /// The line of the list text `name` under the pointer, when it is one of `count` lines.
+    std::optional<std::size_t> lineUnderPointer(const std::string& name, std::size_t count) const;
+    /// Notes the words found since the last call, for the word list's order.
+    void noteFoundOrder();
+    /// The light of die (row, column); null without one.
+    engine::Light* dieLightAt(int row, int column) const;
     void setClockColour(const glm::vec4& colour);
     /// A dialog takes the input: a zoom in progress ends without the release's undoing.
     void endZoomForDialog();

@@ -215,12 +215,16 @@ engine::Task Cmgr::endg() {
     setText("hint_cp", "");
     setText("load_bar_text", isWin ? "You are win!" : "Good luck for the next time!");
     showBoardCode(true);
+    setActive("wl_btn", true);
     const MatchNetwork* net = network();
     double left = net == nullptr    ? kBannerSeconds
                   : net->isClient() ? kClientBannerSeconds
                                     : kHostBannerSeconds;
-    while (left > 0) {
-        left -= app().clock().deltaTime();
+    // The word list holds the countdown; the player leaves it by its own control.
+    while (left > 0 && !run.wordListLeft) {
+        if (!run.wordListOpen) {
+            left -= app().clock().deltaTime();
+        }
         if (load_bar != nullptr) {
             const float p = triangleWave(static_cast<float>(app().clock().time()), 0.5f);
             load_bar->transform().setLocalScale({1 + p, 1 + p, 1});

@@ -30,24 +30,31 @@ void Cmgr::chooseFoundWord(int n) {
 }
 
 void Cmgr::chooseFoundLine() {
-    engine::GameObject* o = object("wcontent");
+    if (const auto index = lineUnderPointer("wcontent", run.foundLines.size())) {
+        chooseFoundWord(run.foundLines[*index]);
+    }
+}
+
+std::optional<std::size_t> Cmgr::lineUnderPointer(const std::string& name,
+                                                  std::size_t count) const {
+    engine::GameObject* o = object(name);
     auto* rt = o != nullptr ? o->getComponent<engine::RectTransform>() : nullptr;
     const auto* shown = o != nullptr ? o->getComponent<engine::Text>() : nullptr;
-    if (rt == nullptr || shown == nullptr || run.foundLines.empty()) {
-        return;
+    if (rt == nullptr || shown == nullptr || count == 0) {
+        return std::nullopt;
     }
     const std::optional<glm::vec2> at = rt->screenToLocal(app().input().pointer());
     if (!at) {
-        return;
+        return std::nullopt;
     }
-    // Lines run down from the top edge, one found-list line each (cmgr_hud.cpp).
+    // Lines run down from the top edge, kFoundListLineHeight font sizes each.
     const float line = kFoundListLineHeight * static_cast<float>(shown->fontSize);
     const float fromTop = rt->rect().max().y - at->y;
     const auto index = static_cast<long>(std::floor(fromTop / line));
-    if (index < 0 || index >= static_cast<long>(run.foundLines.size())) {
-        return;
+    if (index < 0 || index >= static_cast<long>(count)) {
+        return std::nullopt;
     }
-    chooseFoundWord(run.foundLines[static_cast<std::size_t>(index)]);
+    return static_cast<std::size_t>(index);
 }
 
 } // namespace lexidice

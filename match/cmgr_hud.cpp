@@ -58,7 +58,22 @@ glm::vec3 homeOf(engine::Transform* t, const glm::vec3& planned, const FieldBox&
 
 } // namespace
 
+engine::Light* Cmgr::dieLightAt(int row, int column) const {
+    return dieLight(tfld, row, column);
+}
+
+void Cmgr::noteFoundOrder() {
+    for (const Path& p : gs.lst) {
+        if (p.isSeen && p.word &&
+            std::find(run.foundOrder.begin(), run.foundOrder.end(), *p.word) ==
+                run.foundOrder.end()) {
+            run.foundOrder.push_back(*p.word);
+        }
+    }
+}
+
 void Cmgr::getStat() {
+    noteFoundOrder();
     if (isMultiplayer) {
         getStatMultiplayer();
         return;

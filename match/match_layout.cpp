@@ -85,6 +85,11 @@ glm::vec4 dialogAnchors(ScreenShape shape) {
     return shape == ScreenShape::Landscape ? kLandscapeDialog : kPortraitDialog;
 }
 
+glm::vec4 wordListAnchors(ScreenShape shape) {
+    return shape == ScreenShape::Landscape ? glm::vec4{0.755f, 0.01f, 0.995f, 0.87f}
+                                           : glm::vec4{0.02f, kBandBottom, 0.98f, kBandTop};
+}
+
 glm::vec2 layoutBand(const engine::App& app, bool keepBannerFree) {
     if (!keepBannerFree) {
         return {0.0f, 1.0f};
@@ -121,6 +126,7 @@ void MatchLayout::start() {
     sidePanel_ = rectOf(app(), "side_panel");
     buttonPanel_ = rectOf(app(), "GPP");
     dialog_ = rectOf(app(), "svpanel");
+    wordList_ = rectOf(app(), "wl_panel");
     if (const auto* canvas = gameObject().getComponent<engine::Canvas>()) {
         keepBannerFree_ = canvas->keepBannerFree;
     }
@@ -173,6 +179,11 @@ void MatchLayout::apply(ScreenShape shape) {
         const glm::vec4 a = dialogAnchors(shape);
         dialog_->anchorMin = {a.x, a.y};
         dialog_->anchorMax = {a.z, a.w};
+    }
+    if (wordList_ != nullptr) {
+        const glm::vec4 a = wordListAnchors(shape);
+        wordList_->anchorMin = {a.x, a.y};
+        wordList_->anchorMax = {a.z, a.w};
     }
     if (sidePanel_ != nullptr) {
         const glm::vec4 a = sidePanelAnchors(shape, sidePanelAnchors_);

@@ -44,6 +44,9 @@ glm::vec2 buttonPanelAnchor(ScreenShape shape, const glm::vec2& landscape);
 /// Anchors of the dialog "svpanel" (loading, pause, save, match end): inside the field's
 /// view, clear of the side panel, the small map and the top bar.
 glm::vec4 dialogAnchors(ScreenShape shape);
+/// Anchors of the word list after a match ("wl_panel"): where the side panel is (landscape)
+/// or the band with the map and the side panel (portrait), so the field stays in sight.
+glm::vec4 wordListAnchors(ScreenShape shape);
 
 /// The screen heights (bottom, top; 0 … 1) the match screen's layout takes: the whole
 /// screen, less the banner's strip when `keepBannerFree`.
@@ -83,6 +86,7 @@ private:
     engine::RectTransform* sidePanel_ = nullptr;
     engine::RectTransform* buttonPanel_ = nullptr;
     engine::RectTransform* dialog_ = nullptr;
+    engine::RectTransform* wordList_ = nullptr;
     bool keepBannerFree_ = false;
     // The wide layout as the screen file has it.
     float mainFov_ = 60.0f;
