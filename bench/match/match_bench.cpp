@@ -2,7 +2,7 @@
 // command line's --lobby starts it, stepped in turn as fast as they go. Two cases:
 //  - verdictRoundTrip (N = 4): the client confirms a word until its own verdict
 //    (RpcConfirmationResult) reaches its match; median_frames counts the rounds of frames (one
-//    frame of every App), median_ms the wall time.
+//    frame of every App, the client's sending frame included), median_ms the wall time.
 //  - fieldTransfer (N = 12): the host serialises its state and answers the client's field
 //    request until the client has installed the field; state_bytes is the serialised size
 //    against the 65 535 bytes a byte array can carry.
@@ -146,9 +146,12 @@ void verdictRoundTrip(benchmark::State& state) {
         frames.push_back(rounds);
     }
     if (!frames.empty()) {
+        // The first verdict also opens the dictionary on the host.
+        state.counters["first_frames"] = frames.front();
         state.counters["median_frames"] = median(frames);
         state.counters["max_frames"] = *std::max_element(frames.begin(), frames.end());
         state.counters["median_ms"] = median(millis);
+        state.counters["max_ms"] = *std::max_element(millis.begin(), millis.end());
     }
 }
 
