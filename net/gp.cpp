@@ -248,10 +248,11 @@ void GP::isGainOnHost(const std::string& nm) {
     if (c->gs.errlim > 0 && ec.get() >= c->gs.errlim) {
         isGainLimit = true;
     }
+    // The wait goes out before the end: the last player at the limit reads the end banner.
+    RpcIsGain(nm);
     if (allAtLimit(matchPlayers(app_))) {
         CmdFinished(0);
     }
-    RpcIsGain(nm);
 }
 
 void GP::hintRenewOnHost(const std::string& name) {
@@ -288,7 +289,8 @@ void GP::isGainHere(const std::string& nm) {
         return;
     }
     const std::int32_t lim = c->gs.errlim;
-    if (lim == -1 || lim == 0 || ec.get() < lim) {
+    // A wait arriving after the end would cover the end banner.
+    if (c->run.ended || lim == -1 || lim == 0 || ec.get() < lim) {
         return;
     }
     c->mcr->setRot(true);

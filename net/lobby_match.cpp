@@ -83,6 +83,7 @@ void LobbyPlayer::confirmationResult(char16_t r, const std::string& w, const std
         app_.log().warningf("Verdict on \"{}\" with no match on this node; dropped.", w);
         return;
     }
+    LobbyShared::of(app_).matchCalls.verdicts++;
     const bool mine = c->gs.me && user == *c->gs.me;
     GameState& gs = c->gs;
     if (r == u'3') {

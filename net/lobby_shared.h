@@ -35,6 +35,8 @@ struct WaitingWord {
 struct MatchCallCounts {
     int startTimer = 0;
     int finished = 0;
+    /// Verdicts (RpcConfirmationResult) that reached this node's match.
+    int verdicts = 0;
 };
 
 /// The match settings a client receives from the host (RpcSendSettings); the defaults hold

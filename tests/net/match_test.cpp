@@ -286,6 +286,11 @@ TEST(NetworkedMatch, ErrorLimitTwoWaitsForTheOthersThenEndsForEveryone) {
         EXPECT_GE(shared(*p).matchCalls.finished, 1) << "RpcFinished(0) on every node";
         EXPECT_EQ(cmgrOf(*p).run.recordsWritten, 1);
     }
+    // The last player to reach the limit (the host) reads the end banner, not the wait.
+    m.frames(10);
+    for (Peer* p : m.all) {
+        EXPECT_NE(p->game.text("load_bar_text"), lexidice::kGainLimitWait);
+    }
 }
 
 TEST(NetworkedMatch, NoErrorLimitNeverEndsItAndADroppedClientKeepsItsRow) {
