@@ -10,6 +10,7 @@
 #include "net/lobby_player.h"
 #include "net/lobby_shared.h"
 #include "netlayer/node.h"
+#include "support/loopback_app.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -24,17 +25,7 @@ namespace {
 
 struct Peer {
     explicit Peer(const std::filesystem::path& dir) {
-        std::filesystem::create_directories(dir);
-        engine::AppOptions o;
-        o.dataDir = dir;
-        o.headless = true;
-        o.logToStderr = false;
-        o.assetRoots = {LEXIDICE_SOURCE_ASSETS, LEXIDICE_GENERATED_ASSETS};
-        app = std::make_unique<engine::App>(o);
-        lexidice::registerGame(*app);
-        netlayer::Node& n = netlayer::Node::of(*app);
-        n.settings().bindAddress = {127, 0, 0, 1};
-        n.setResolver(std::make_unique<netlayer::NumericResolver>());
+        app = bench_support::loopbackGameApp(dir);
         (void)app->screens().loadNow(lexidice::LobbyManager::kLobbyScreen);
         app->frame(1.0 / 60.0);
     }

@@ -17,6 +17,7 @@
 #include "net/lobby_launch.h"
 #include "net/lobby_shared.h"
 #include "netlayer/node.h"
+#include "support/loopback_app.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -33,15 +34,7 @@ constexpr double kByteArrayLimit = 65535.0;
 
 struct Peer {
     Peer(const std::filesystem::path& dir, const lexidice::LobbyLaunch& launch) {
-        std::filesystem::create_directories(dir);
-        engine::AppOptions o;
-        o.dataDir = dir;
-        o.headless = true;
-        o.logToStderr = false;
-        o.assetRoots = {LEXIDICE_SOURCE_ASSETS, LEXIDICE_GENERATED_ASSETS};
-        app = std::make_unique<engine::App>(o);
-        lexidice::registerGame(*app);
-        netlayer::Node::of(*app).setResolver(std::make_unique<netlayer::NumericResolver>());
+        app = bench_support::loopbackGameApp(dir);
         (void)app->screens().loadNow(lexidice::prepareLobbyLaunch(*app, launch));
         app->frame(1.0 / 60.0);
     }
@@ -115,6 +108,15 @@ struct TwoPlayerMatch {
     bool running = false;
 };
 
+/// Keeps one timed round: the frames it took and its wall time since `start`.
+void keepRound(std::vector<double>& frames, std::vector<double>& millis, int rounds,
+               std::chrono::steady_clock::time_point start) {
+    frames.push_back(rounds);
+    millis.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
+}
+
 void verdictRoundTrip(benchmark::State& state) {
     TwoPlayerMatch m(4);
     if (!m.running) {
@@ -140,10 +142,7 @@ void verdictRoundTrip(benchmark::State& state) {
             state.SkipWithError("the verdict did not come back");
             break;
         }
-        millis.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-        frames.push_back(rounds);
+        keepRound(frames, millis, rounds, start);
     }
     if (!frames.empty()) {
         // The first verdict also opens the dictionary on the host.
@@ -187,10 +186,7 @@ void fieldTransfer(benchmark::State& state) {
             state.SkipWithError("the client did not install the field");
             break;
         }
-        millis.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-        frames.push_back(rounds);
+        keepRound(frames, millis, rounds, start);
     }
     if (!frames.empty()) {
         state.counters["median_frames"] = median(frames);

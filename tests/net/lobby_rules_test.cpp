@@ -41,11 +41,12 @@ TEST(LobbyRules, PortField) {
 }
 
 TEST(LobbyRules, HostAddressPrefersHomeNetworksThenOtherPrivateOnes) {
+    // The addresses are only text to classify: nothing is sent to them.
     using List = std::vector<std::string>;
     EXPECT_EQ(chooseHostAddress(List{"127.0.0.1", "10.0.0.5", "192.168.1.20"}), "192.168.1.20");
     EXPECT_EQ(chooseHostAddress(List{"127.0.0.1", "10.0.0.5"}), "10.0.0.5");
     EXPECT_EQ(chooseHostAddress(List{"172.20.3.4", "10.0.0.5"}), "172.20.3.4");
-    EXPECT_EQ(chooseHostAddress(List{"172.32.0.1", "8.8.8.8", "127.0.0.1"}), kNoAddress);
+    EXPECT_EQ(chooseHostAddress(List{"172.32.0.1", "203.0.113.7", "127.0.0.1"}), kNoAddress);
     EXPECT_EQ(chooseHostAddress(List{}), "Turn on WiFi & click IP");
 }
 

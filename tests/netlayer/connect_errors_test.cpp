@@ -82,7 +82,7 @@ TEST(ConnectErrors, TheNumericResolverNeverLooksANameUp) {
     EXPECT_EQ(numeric.resolve("localhost"), std::nullopt);
     EXPECT_EQ(numeric.resolve("127.1"), std::nullopt);
     SystemResolver system;
-    EXPECT_EQ(system.resolve("10.0.0.5"), (Ipv4{10, 0, 0, 5})) << "numeric: no lookup";
+    EXPECT_EQ(system.resolve("127.0.0.1"), (Ipv4{127, 0, 0, 1})) << "numeric: no lookup";
 }
 
 TEST(ConnectErrors, AHostCannotListenOnAPortInUse) {
