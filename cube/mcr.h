@@ -122,6 +122,8 @@ public:
     std::vector<Cell> tracedCells() const;
     /// The dice of the found words lit by the last LightItUp.
     const std::vector<Cell>& foundCells() const { return foundCells_; }
+    /// The colour of each of foundCells()' marks: its first finder's in multiplayer, else white.
+    const std::vector<glm::vec4>& foundCellColours() const { return foundCellColours_; }
 
     // --- Cues (mcr_cues.cpp). ---
     /// Puts the trace numbers on the selected dice and the found marks on the lit found dice.
@@ -158,6 +160,7 @@ private:
     void lightFoundWord(const Path& path);
     std::optional<glm::vec4> finderColor(const std::string& user) const;
     std::vector<Cell> foundCells_;
+    std::vector<glm::vec4> foundCellColours_;
 
     // Cues.
     struct CueSlot {
@@ -165,7 +168,7 @@ private:
         Cell cell; ///< where the cue stands; (-1, -1) before it is placed
     };
     void placeCues(std::vector<CueSlot>& slots, const std::vector<Cell>& cells, glm::vec2 corner,
-                   bool numbered);
+                   bool numbered, const std::vector<glm::vec4>* colours = nullptr);
     engine::WeakObject makeCue(const std::string& material);
     std::vector<CueSlot> traceCues_; ///< slot i shows the number i + 1
     std::vector<CueSlot> foundCues_;

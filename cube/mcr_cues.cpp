@@ -1,9 +1,11 @@
 // Marks that tell the selection and the found words apart without their colours: each traced
 // die shows its place in the trace in its upper left corner, each lit found die a check in its
-// lower right one. They are children of the field, so they scroll and zoom with it and hide
+// lower right one, drawn in the colour of the word's finder in a multiplayer match. They are
+// children of the field, so they scroll and zoom with it and hide
 // with it while the match is paused; they follow the selection and the found words every frame.
 #include "cube/mcr.h"
 #include "engine/app.h"
+#include "engine/scene/material.h"
 #include "engine/scene/material_library.h"
 #include "engine/scene/mesh_renderer.h"
 #include "engine/screens.h"
@@ -23,6 +25,18 @@ constexpr float kCueCorner = 0.74f;
 /// The highest number there is a material for: the longest line of the biggest field.
 constexpr int kMaxTraceNumber = 12;
 
+/// The mark's light parts (its rim and figure) take `colour`; white leaves it as drawn.
+void tintCue(engine::GameObject& cue, const glm::vec4& colour) {
+    auto* renderer = cue.getComponent<engine::MeshRenderer>();
+    auto shared = renderer != nullptr ? renderer->sharedMaterial() : nullptr;
+    // The first change gives this mark its own copy of the material.
+    if (shared && shared->color() != colour) {
+        if (auto own = renderer->material()) {
+            own->setColor(colour);
+        }
+    }
+}
+
 } // namespace
 
 std::vector<Cell> Mcr::tracedCells() const {
@@ -40,11 +54,11 @@ void Mcr::showCues() {
         return;
     }
     placeCues(traceCues_, tracedCells(), {-kCueCorner, kCueCorner}, true);
-    placeCues(foundCues_, foundCells_, {kCueCorner, -kCueCorner}, false);
+    placeCues(foundCues_, foundCells_, {kCueCorner, -kCueCorner}, false, &foundCellColours_);
 }
 
 void Mcr::placeCues(std::vector<CueSlot>& slots, const std::vector<Cell>& cells, glm::vec2 corner,
-                    bool numbered) {
+                    bool numbered, const std::vector<glm::vec4>* colours) {
     for (size_t i = 0; i < cells.size(); ++i) {
         if (numbered && i >= static_cast<size_t>(kMaxTraceNumber)) {
             break;
@@ -64,6 +78,9 @@ void Mcr::placeCues(std::vector<CueSlot>& slots, const std::vector<Cell>& cells,
             cue->transform().setLocalPosition(at + glm::vec3(corner, -kCueLift));
             cue->setActive(true);
             slot.cell = cells[i];
+        }
+        if (colours != nullptr && i < colours->size()) {
+            tintCue(*cue, (*colours)[i]);
         }
     }
     for (size_t i = cells.size(); i < slots.size(); ++i) {

@@ -172,6 +172,7 @@ void Mcr::wDeselect() {
 void Mcr::LightItUp() {
     GameState* gs = state();
     foundCells_.clear();
+    foundCellColours_.clear();
     if (gs == nullptr) {
         return;
     }
@@ -205,21 +206,25 @@ void Mcr::lightFoundWord(const Path& path) {
         }
         dice.push_back(d);
     }
+    std::optional<glm::vec4> finder;
+    if (cmgr->isMultiplayer) {
+        finder = finderColor(path.user.value_or(std::string()));
+    }
     for (size_t i = 0; i < dice.size(); ++i) {
         engine::GameObject* d = dice[i];
         const Cell cell{path.x[i], path.y[i]};
         if (std::find(foundCells_.begin(), foundCells_.end(), cell) == foundCells_.end()) {
+            // The first word lit on a die gives its mark the colour, as it does the body.
             foundCells_.push_back(cell);
+            foundCellColours_.push_back(finder.value_or(glm::vec4(1.0f)));
         }
         if (engine::Light* light = dieLight(*d)) {
             light->range = light_range_adj;
             light->color = found_color;
             light->intensity = kLit;
         }
-        if (cmgr->isMultiplayer && bodyColor(*d) == border_color) {
-            if (auto color = finderColor(path.user.value_or(std::string()))) {
-                setBodyColor(*d, *color);
-            }
+        if (finder && bodyColor(*d) == border_color) {
+            setBodyColor(*d, *finder);
         }
     }
 }

@@ -363,6 +363,10 @@ private:
     /// Lists the found words, the chosen one with its definition; `toNewest` scrolls to the
     /// last line.
     void showFoundList(bool toNewest);
+    /// Sizes the found-word list to `lines` lines inside its scrolling frame.
+    void fitFoundList(std::size_t lines, bool toNewest);
+    /// Multiplayer: lists the found words of `sel_player`, marked in `colour`.
+    void showPlayersWords(const glm::vec4& colour);
     /// Fills the word list; `toTop` scrolls it to its first line.
     void showWordList(bool toTop);
     /// Lights the dice of the paths at `places` in the missed words' colour; the missed lights

@@ -115,8 +115,12 @@ void Cmgr::showFoundList(bool toNewest) {
         }
         ++place;
     }
-    const auto lines = static_cast<float>(run.foundLines.size());
     setText("wcontent", list);
+    fitFoundList(run.foundLines.size(), toNewest);
+}
+
+void Cmgr::fitFoundList(std::size_t count, bool toNewest) {
+    const auto lines = static_cast<float>(count);
     engine::GameObject* o = object("wcontent");
     auto* rt = o != nullptr ? o->getComponent<engine::RectTransform>() : nullptr;
     if (rt == nullptr) {

@@ -22,22 +22,6 @@ namespace lexidice {
 
 namespace {
 
-/// The words `player` found, one a line, extra words in yellow.
-std::string foundWordsOf(const GameState& gs, const std::string& player) {
-    std::string list;
-    for (const Path& p : gs.lst) {
-        if (p.isSeen && p.user && *p.user == player) {
-            list += p.isExtra ? "<color=yellow>" + p.word.value_or("") + "</color>\n"
-                              : p.word.value_or("") + "\n";
-        }
-    }
-    return list;
-}
-
-} // namespace
-
-namespace {
-
 std::string colourHex(const glm::vec4& c) {
     auto byte = [](float v) {
         return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -47,6 +31,20 @@ std::string colourHex(const glm::vec4& c) {
 
 std::string coloured(const glm::vec4& c, const std::string& text) {
     return "<color=#" + colourHex(c) + ">" + text + "</color>";
+}
+
+/// The words `player` found, one a line behind a mark in the player's colour, extra words in
+/// yellow: the list reads as that player's at a glance, also for yellow extra words.
+std::string foundWordsOf(const GameState& gs, const std::string& player, const glm::vec4& colour) {
+    const std::string mark = coloured(colour, "\xE2\x97\x8F "); // U+25CF, a filled circle
+    std::string list;
+    for (const Path& p : gs.lst) {
+        if (p.isSeen && p.user && *p.user == player) {
+            list += mark + (p.isExtra ? "<color=yellow>" + p.word.value_or("") + "</color>\n"
+                                      : p.word.value_or("") + "\n");
+        }
+    }
+    return list;
 }
 
 /// One entry of the standings: a player present or a row of one who left.
@@ -261,7 +259,13 @@ void Cmgr::getStatMultiplayer() {
     setText("score", "SCORE\n" + std::to_string(shown->sc));
     setText("ec", std::to_string(shown->ec) + limit);
     setText("pretend_pos", std::to_string(standingsPlace(shown->sc)));
-    setText("wcontent", foundWordsOf(gs, sel_player));
+    showPlayersWords(shown->colour);
+}
+
+void Cmgr::showPlayersWords(const glm::vec4& colour) {
+    const std::string list = foundWordsOf(gs, sel_player, colour);
+    setText("wcontent", list);
+    fitFoundList(static_cast<std::size_t>(std::count(list.begin(), list.end(), '\n')), true);
 }
 
 void Cmgr::playerInfo(bool nxt) {
@@ -289,7 +293,7 @@ void Cmgr::playerInfo(bool nxt) {
     if (next.present) {
         getStat();
     }
-    setText("wcontent", foundWordsOf(gs, sel_player));
+    showPlayersWords(next.colour);
 }
 
 engine::Task Cmgr::leaveTerminated() {

@@ -312,6 +312,10 @@ void GP::isGainHere(const std::string& nm) {
         }
     } catch (const std::exception&) {
     }
+    // The panel is the save question's: its disk picture and back control mean nothing here.
+    for (const char* name : {"save_im", "save_back_btn"}) {
+        c->setActive(name, false);
+    }
     // The host keeps the flag; a client shows it and waits for the host's value.
     if (isServer()) {
         isGainLimit = true;

@@ -125,7 +125,9 @@ void GP::applyVerdict(char16_t verdict, const std::string& w, const std::string&
     // The score is in place before the verdict goes out: a node that ends the match on it
     // records the last word's points (the node sends values changed before a call first).
     sc = sc.get() + c->changeScore("DEFAULT", verdict, w);
-    if (verdict == u'3') {
+    // A word refused without a verdict (found already, or the dictionary did not answer)
+    // clears the sender's trace as an error does; nothing else goes out for it.
+    if (verdict == u'3' || !known) {
         TargetWDeselect(ownerConnection());
     }
     if (!known) {

@@ -54,14 +54,29 @@ protected:
         return best;
     }
 
-    void addFound(const std::string& word, std::vector<lexidice::Cell> cells) {
+    void addFound(const std::string& word, std::vector<lexidice::Cell> cells,
+                  std::optional<std::string> user = std::nullopt) {
         lexidice::Path p(static_cast<int>(cells.size()));
         for (const auto& c : cells) {
             p.Add(c.x, c.y);
         }
         p.word = word;
         p.isSeen = true;
+        p.user = std::move(user);
         cmgr->gs.lst.push_back(p);
+    }
+
+    /// The colour of each showing found mark, by the die it stands in front of.
+    std::map<std::pair<int, int>, glm::vec4> markColours() {
+        std::map<std::pair<int, int>, glm::vec4> out;
+        for (engine::Transform* t : cmgr->tfld->children()) {
+            engine::GameObject& cue = t->gameObject();
+            auto* renderer = cue.getComponent<engine::MeshRenderer>();
+            if (cue.activeInHierarchy() && renderer != nullptr && cue.name() == "found_cue") {
+                out[cellInFrontOf(cue)] = renderer->sharedMaterial()->color();
+            }
+        }
+        return out;
     }
 };
 
@@ -109,6 +124,34 @@ TEST_F(Cues, LitFoundDiceCarryACheckWhichGoesWhenTheWordTurnsAway) {
                               {{1, 0}, "found_mark"},
                               {{1, 0}, "trace_1"},
                               {{2, 0}, "found_mark"}}));
+}
+
+TEST_F(Cues, InMultiplayerAFoundDiesMarkTakesItsFirstFindersColourThroughThePalette) {
+    const glm::vec4 white{1.0f}, red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    // Single player: the marks stay as drawn.
+    addFound("LEX", {{0, 0}, {1, 0}, {2, 0}}, "ann");
+    mcr->LightItUp();
+    frames(1);
+    EXPECT_EQ(markColours().at({1, 0}), white);
+
+    cmgr->isMultiplayer = true;
+    addFound("LDW", {{0, 0}, {0, 1}, {0, 2}}, "bob"); // crosses LEX on (0, 0)
+    mcr->playerColor = [&](const std::string& user) -> std::optional<glm::vec4> {
+        return user == "ann" ? std::optional(red) : std::optional(blue);
+    };
+    for (const bool colourBlind : {false, true}) {
+        SCOPED_TRACE(colourBlind);
+        lexidice::setColourBlindPalette(app.prefs(), colourBlind);
+        mcr->wDeselect();
+        frames(1);
+        const auto marks = markColours();
+        const glm::vec4 ann = lexidice::shownPlayerColour(red, colourBlind);
+        const glm::vec4 bob = lexidice::shownPlayerColour(blue, colourBlind);
+        EXPECT_EQ(marks.at({0, 0}), ann) << "the word found first gives the shared die's mark";
+        EXPECT_EQ(marks.at({2, 0}), ann);
+        EXPECT_EQ(marks.at({0, 2}), bob);
+        EXPECT_EQ(lexidice::bodyColor(die(0, 2)), bob);
+    }
 }
 
 TEST(CuesPalette, TheColourBlindPaletteSwapsTheDiceColoursWhenTheScreenStarts) {

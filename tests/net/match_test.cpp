@@ -46,6 +46,23 @@ void send(Peer& by, const std::string& w) {
     ASSERT_TRUE(cmgrOf(by).network()->sendWordConfirm(me(by), w, x, y));
 }
 
+lexidice::Mcr& viewOf(Peer& p) {
+    auto* view = dynamic_cast<lexidice::Mcr*>(&*cmgrOf(p).mcr);
+    EXPECT_NE(view, nullptr);
+    return *view;
+}
+
+/// `by`'s dice show `w` traced along a row from (0, 0), as the taps leave it.
+void traceOn(Peer& by, const std::string& w) {
+    lexidice::Mcr& view = viewOf(by);
+    view.wDeselect();
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        view.pos_x.push_back(static_cast<std::int16_t>(i));
+        view.pos_y.push_back(0);
+    }
+    view.curlet = static_cast<std::int16_t>(w.size());
+}
+
 /// `by` confirms the laid path `p` along its own cells.
 void sendPath(Peer& by, const lexidice::Path& p) {
     ASSERT_TRUE(cmgrOf(by).network()->sendWordConfirm(me(by), *p.word, p.x, p.y));
@@ -169,10 +186,19 @@ TEST(NetworkedMatch, FieldsFirstThenOneClockVerdictsOnEveryNodeAndTheLastWord) {
     EXPECT_EQ(cmgrOf(m.a).gs.extrascnt, 1);
     EXPECT_EQ(cmgrOf(m.b).gs.extrascnt, 0);
     EXPECT_EQ(cmgrOf(m.host).gs.extrascnt, 0);
-    // The same extra word again counts for nobody.
+    // The mark before each of a player's found words is in that player's colour.
+    const std::string aColour = m.a.game.text("cur_player_cap").substr(0, 15);
+    EXPECT_EQ(aColour.substr(0, 8), "<color=#");
+    EXPECT_EQ(m.a.game.text("wcontent"),
+              aColour + "\xE2\x97\x8F </color><color=yellow>" + extra + "</color>\n");
+    // The same extra word again counts for nobody, and the sender's trace goes as after a
+    // verdict.
+    traceOn(m.b, extra);
     send(m.b, extra);
     m.frames(30);
     EXPECT_EQ(player(m.host, me(m.b))->wc.get(), 0);
+    EXPECT_EQ(viewOf(m.b).curlet, 0);
+    EXPECT_TRUE(viewOf(m.b).pos_x.empty());
 
     std::string hostExtra;
     for (const char* w : {"HAT", "BOX", "SKY", "OWL", "INK", "EGG"}) {
@@ -265,6 +291,7 @@ TEST(NetworkedMatch, ErrorLimitTwoWaitsForTheOthersThenEndsForEveryone) {
     EXPECT_EQ(player(m.b, me(m.a))->ec.get(), 2);
     EXPECT_EQ(cmgrOf(m.a).gs.errcnt, 2);
     EXPECT_EQ(m.a.game.text("load_bar_text"), lexidice::kGainLimitWait);
+    EXPECT_FALSE(m.a.game.find("save_im")->activeSelf()) << "no disk picture on the wait";
     EXPECT_TRUE(cmgrOf(m.a).mcr->rotLocked()) << "no more touches";
     EXPECT_FALSE(cmgrOf(m.a).run.ended);
 
