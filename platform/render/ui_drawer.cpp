@@ -317,9 +317,9 @@ void UiDrawer::fitGroups(const std::vector<engine::UiDrawItem>& items) {
         }
         const glm::mat4 world = drawMatrix(*item.rect);
         TextCache& cache = cacheOf(*text);
-        const float fit = text_.drawnSize(cache.layout, cache.version, cache.runs, style,
-                                          rectOf(item.rect->rect()),
-                                          glm::length(glm::vec3(world[0])));
+        const float fit =
+            text_.drawnSize(cache.layout, cache.version, cache.runs, style,
+                            rectOf(item.rect->rect()), glm::length(glm::vec3(world[0])));
         const auto [at, added] = groupSize_.emplace(text->fitGroup, fit);
         if (!added) {
             at->second = std::min(at->second, fit);
@@ -341,8 +341,7 @@ void UiDrawer::drawText(engine::Text& text, const glm::vec4& rect, const glm::ma
         style.bestFit = false;
         style.fontSize = group->second;
     }
-    text_.draw(cache.layout, cache.version, cache.runs, style, rect, world, pixelsPerUnit,
-               visible);
+    text_.draw(cache.layout, cache.version, cache.runs, style, rect, world, pixelsPerUnit, visible);
 }
 
 // --- The caret, open lists and the keyboard's focus -------------------------

@@ -328,9 +328,9 @@ TEST_F(SavedGames, TheArrowsAndPageKeysWalkTheStripAndEnterChoosesTheFocusedGame
     EXPECT_NEAR(scrolled(), 1.0f, 1e-3f);
     key("enter");
     EXPECT_EQ(spmgr().selection_save, kSaves - 1);
-    EXPECT_EQ(spmgr().loaded_file,
-              (dir.path() / fmt::format("2024-05-01 10 00 {:02}_savegame.bin", kSaves - 1))
-                  .string());
+    EXPECT_EQ(
+        spmgr().loaded_file,
+        (dir.path() / fmt::format("2024-05-01 10 00 {:02}_savegame.bin", kSaves - 1)).string());
     key("pageup");
     key("left");
     EXPECT_TRUE(inView(focus("item")));
