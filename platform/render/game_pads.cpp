@@ -130,6 +130,10 @@ void GamePads::button(Pad& pad, std::uint8_t button, bool down, engine::Input& i
     case SDL_CONTROLLER_BUTTON_B:
         input.pressClearOrBack();
         break;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        // Back (Select on some pads) always leaves, even with a trace that B would clear.
+        input.addAction({Action::Back});
+        break;
     case SDL_CONTROLLER_BUTTON_X:
         input.addAction({Action::Confirm});
         break;

@@ -3,7 +3,7 @@
 // and closed when they go. The d-pad and the left stick move the focus (the stick past a dead
 // zone), repeating while held; the shoulder buttons turn the focused die left and right and the
 // right stick turns it any way, once per push; A taps, X confirms, B clears a trace or goes
-// back, Y asks for a hint and Start pauses.
+// back, Back (Select) goes back, Y asks for a hint and Start pauses.
 #pragma once
 
 #include "engine/action.h"

@@ -233,6 +233,23 @@ int clampedLine(double line, int lineCount) {
 
 } // namespace
 
+float TextPainter::drawnSize(TextLayout& layout, std::uint64_t runsVersion,
+                             const std::vector<GlyphRun>& runs, const TextStyle& style,
+                             const glm::vec4& rect, float pixelsPerUnit) {
+    if (!style.bestFit) {
+        return style.fontSize;
+    }
+    const TextFitKey fit{runsVersion,   style.face,     {rect.z, rect.w},
+                         pixelsPerUnit, style.minSize,  style.maxSize,
+                         style.wrap,    style.ellipsis, style.keepLinesOf};
+    if (runsVersion == TextLayout::kUnversioned || !layout.fitValid || !(layout.fitKey == fit)) {
+        layout.fitSize = fitSize(runs, style, {rect.z, rect.w}, pixelsPerUnit);
+        layout.fitKey = fit;
+        layout.fitValid = true;
+    }
+    return layout.fitSize;
+}
+
 void TextPainter::draw(TextLayout& layout, std::uint64_t runsVersion,
                        const std::vector<GlyphRun>& runs, const TextStyle& style,
                        const glm::vec4& rect, const glm::mat4& localToScreen, float pixelsPerUnit,
@@ -241,18 +258,7 @@ void TextPainter::draw(TextLayout& layout, std::uint64_t runsVersion,
         return;
     }
     const bool fresh = runsVersion == TextLayout::kUnversioned;
-    float size = style.fontSize;
-    if (style.bestFit) {
-        const TextFitKey fit{runsVersion,   style.face,     {rect.z, rect.w},
-                             pixelsPerUnit, style.minSize,  style.maxSize,
-                             style.wrap,    style.ellipsis, style.keepLinesOf};
-        if (fresh || !layout.fitValid || !(layout.fitKey == fit)) {
-            layout.fitSize = fitSize(runs, style, {rect.z, rect.w}, pixelsPerUnit);
-            layout.fitKey = fit;
-            layout.fitValid = true;
-        }
-        size = layout.fitSize;
-    }
+    const float size = drawnSize(layout, runsVersion, runs, style, rect, pixelsPerUnit);
     const int pixelSize = std::max(1, static_cast<int>(std::lround(size * pixelsPerUnit)));
     const TextLayoutKey key{runsVersion, style.face,     pixelSize,         rect.z * pixelsPerUnit,
                             style.wrap,  style.ellipsis, style.lineSpacing, atlas_.generation()};

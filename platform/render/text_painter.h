@@ -56,6 +56,11 @@ public:
     void draw(TextLayout& layout, std::uint64_t runsVersion, const std::vector<GlyphRun>& runs,
               const TextStyle& style, const glm::vec4& rect, const glm::mat4& localToScreen,
               float pixelsPerUnit, const std::optional<glm::vec4>& visible);
+    /// The size draw() uses, in local units: the style's, or its best fit kept in `layout` as
+    /// draw() keeps it.
+    float drawnSize(TextLayout& layout, std::uint64_t runsVersion,
+                    const std::vector<GlyphRun>& runs, const TextStyle& style,
+                    const glm::vec4& rect, float pixelsPerUnit);
     /// Where a caret before character `index` stands, as drawn by draw() with the
     /// same arguments: x, bottom and top in local units.
     glm::vec3 caret(const std::vector<GlyphRun>& runs, const TextStyle& style,

@@ -118,6 +118,7 @@ void UiDrawer::draw(const glm::ivec2& size) {
     engine::UiSystem& ui = app_.ui();
     const std::vector<engine::UiDrawItem> items = ui.drawList();
     const engine::UiRect screen{{0.0f, 0.0f}, glm::vec2(size)};
+    fitGroups(items);
     for (const engine::UiDrawItem& item : items) {
         if (item.graphic == nullptr || item.rect == nullptr ||
             underEdgeOn(item.rect->transform())) {
@@ -300,6 +301,32 @@ TextStyle UiDrawer::styleOf(engine::Text& text) {
     return style;
 }
 
+void UiDrawer::fitGroups(const std::vector<engine::UiDrawItem>& items) {
+    groupSize_.clear();
+    for (const engine::UiDrawItem& item : items) {
+        auto* text = item.graphic != nullptr && item.rect != nullptr
+                         ? dynamic_cast<engine::Text*>(&item.graphic->graphicComponent())
+                         : nullptr;
+        if (text == nullptr || text->fitGroup.empty() || text->text.empty() ||
+            underEdgeOn(item.rect->transform())) {
+            continue;
+        }
+        const TextStyle style = styleOf(*text);
+        if (!style.bestFit) {
+            continue;
+        }
+        const glm::mat4 world = drawMatrix(*item.rect);
+        TextCache& cache = cacheOf(*text);
+        const float fit =
+            text_.drawnSize(cache.layout, cache.version, cache.runs, style,
+                            rectOf(item.rect->rect()), glm::length(glm::vec3(world[0])));
+        const auto [at, added] = groupSize_.emplace(text->fitGroup, fit);
+        if (!added) {
+            at->second = std::min(at->second, fit);
+        }
+    }
+}
+
 void UiDrawer::drawText(engine::Text& text, const glm::vec4& rect, const glm::mat4& world,
                         const glm::vec4& visible) {
     if (text.text.empty()) {
@@ -308,8 +335,13 @@ void UiDrawer::drawText(engine::Text& text, const glm::vec4& rect, const glm::ma
     // Pixels per local unit along the element's own x axis: rotation leaves its length alone.
     const float pixelsPerUnit = glm::length(glm::vec3(world[0]));
     TextCache& cache = cacheOf(text);
-    text_.draw(cache.layout, cache.version, cache.runs, styleOf(text), rect, world, pixelsPerUnit,
-               visible);
+    TextStyle style = styleOf(text);
+    if (const auto group = groupSize_.find(text.fitGroup);
+        style.bestFit && group != groupSize_.end()) {
+        style.bestFit = false;
+        style.fontSize = group->second;
+    }
+    text_.draw(cache.layout, cache.version, cache.runs, style, rect, world, pixelsPerUnit, visible);
 }
 
 // --- The caret, open lists and the keyboard's focus -------------------------

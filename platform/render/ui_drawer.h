@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace engine {
+struct UiDrawItem;
 class App;
 class Dropdown;
 class Image;
@@ -48,6 +49,8 @@ private:
         TextLayout layout;
     };
 
+    /// The size each fit group draws at this frame (engine::Text::fitGroup).
+    void fitGroups(const std::vector<engine::UiDrawItem>& items);
     void drawImage(engine::Image& image, const glm::vec4& rect, const glm::mat4& world);
     void drawText(engine::Text& text, const glm::vec4& rect, const glm::mat4& world,
                   const glm::vec4& visible);
@@ -69,6 +72,7 @@ private:
     TextureCache& textures_;
     std::unordered_map<const engine::Text*, TextCache> textCache_;
     std::vector<GlyphRun> scratch_;
+    std::unordered_map<std::string, float> groupSize_;
     std::uint64_t lastVersion_ = TextLayout::kUnversioned;
 };
 

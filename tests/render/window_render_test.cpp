@@ -483,7 +483,8 @@ TEST_F(WindowRender, ControllerButtonsAndSticksBecomeActions) {
     };
     for (Uint8 b : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y,
                     SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
-                    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_B}) {
+                    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_B,
+                    SDL_CONTROLLER_BUTTON_BACK}) {
         pad::button(b, true);
         pad::button(b, false);
     }
@@ -493,11 +494,13 @@ TEST_F(WindowRender, ControllerButtonsAndSticksBecomeActions) {
                                {Action::Pause},
                                {Action::Turn, Direction::Left},
                                {Action::Turn, Direction::Right},
+                               {Action::Back},
                                {Action::Back}}));
-    // B clears instead while the game says there is a trace to clear.
+    // B clears instead while the game says there is a trace to clear; Back still goes back.
     app->input().setClearable(true);
     pad::button(SDL_CONTROLLER_BUTTON_B, true);
-    EXPECT_EQ(pump(), (Actions{{Action::Clear}}));
+    pad::button(SDL_CONTROLLER_BUTTON_BACK, true);
+    EXPECT_EQ(pump(), (Actions{{Action::Clear}, {Action::Back}}));
 
     // The left stick moves past its dead zone, once until it comes back near the middle.
     pad::stick(SDL_CONTROLLER_AXIS_LEFTX, 0.4f);

@@ -1,5 +1,5 @@
 // The saved-games panel of the setup screen: listing, conditions, choosing, deleting,
-// resuming, and files that cannot be read.
+// resuming, files that cannot be read, and the strip by keys.
 #include "engine/game_object.h"
 #include "engine/resource_types.h"
 #include "engine/rgb24_levels.h"
@@ -276,4 +276,70 @@ TEST_F(SavedGames, OnlyTheEntriesInViewHoldADecodedPreview) {
     run(R"({"click": "lg_close_btn"})");
     run(R"({"frames": 15})");
     EXPECT_TRUE(right.expired());
+}
+
+TEST_F(SavedGames, TheArrowsAndPageKeysWalkTheStripAndEnterChoosesTheFocusedGame) {
+    constexpr int kSaves = 14;
+    const GameState gs = savedMatch(4, false, false, -1, -1, 60, 0, false);
+    for (int i = 0; i < kSaves; ++i) {
+        const auto name = fmt::format("2024-05-01 10 00 {:02}_savegame.bin", i);
+        ASSERT_EQ(writeStateFile(dir.path() / name, gs), "");
+    }
+    const auto key = [&](const char* k) { run(nlohmann::json{{"key", k}}.dump()); };
+    const auto focus = [&](const char* what) {
+        const nlohmann::json f = run(R"({"focus": true})").at(what);
+        return f.is_string() ? f.get<std::string>() : std::string();
+    };
+    const auto tabTo = [&](const std::string& name) {
+        for (int i = 0; i < 40 && focus("focus") != name; ++i) {
+            key("tab");
+        }
+        return focus("focus") == name;
+    };
+    ASSERT_TRUE(tabTo("load_btn"));
+    key("enter");
+    run(R"({"frames": 15})");
+    ASSERT_TRUE(exists("im_" + std::to_string(kSaves - 1)));
+    ASSERT_TRUE(tabTo("lg_scroll"));
+    EXPECT_EQ(focus("item"), "im_0");
+    auto& strip = *app().world().find("lg_scroll")->getComponent<engine::ScrollRect>();
+    const auto scrolled = [&] { return strip.horizontalNormalizedPosition(); };
+    const auto inView = [&](const std::string& name) {
+        const engine::UiRect view = strip.viewport()->screenRect();
+        const engine::UiRect r =
+            app().world().find(name)->getComponent<engine::RectTransform>()->screenRect();
+        return view.contains(r.center());
+    };
+
+    key("left");
+    EXPECT_EQ(focus("item"), "im_0") << "the first game stays first";
+    key("right");
+    EXPECT_EQ(focus("item"), "im_1");
+    EXPECT_EQ(spmgr().selection_save, 0) << "walking does not choose";
+    key("pagedown");
+    const std::string paged = focus("item");
+    const int at = std::stoi(paged.substr(3));
+    EXPECT_GT(at, 2) << "a page is the games in view";
+    EXPECT_TRUE(inView(paged));
+    key("pagedown");
+    key("pagedown");
+    key("pagedown");
+    EXPECT_EQ(focus("item"), "im_" + std::to_string(kSaves - 1)) << "paging stops at the last";
+    EXPECT_NEAR(scrolled(), 1.0f, 1e-3f);
+    key("enter");
+    EXPECT_EQ(spmgr().selection_save, kSaves - 1);
+    EXPECT_EQ(
+        spmgr().loaded_file,
+        (dir.path() / fmt::format("2024-05-01 10 00 {:02}_savegame.bin", kSaves - 1)).string());
+    key("pageup");
+    key("left");
+    EXPECT_TRUE(inView(focus("item")));
+    EXPECT_LT(scrolled(), 1.0f);
+    for (int i = 0; i < 4; ++i) {
+        key("pageup");
+    }
+    EXPECT_EQ(focus("item"), "im_0");
+    EXPECT_NEAR(scrolled(), 0.0f, 1e-3f);
+    key("space");
+    EXPECT_EQ(spmgr().selection_save, 0) << "Space chooses as Enter does";
 }

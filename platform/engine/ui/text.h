@@ -59,6 +59,9 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = true;
     TextOverflow overflow = TextOverflow::Wrap;
+    /// Best-fit texts that name one group draw at one size, the smallest any of them fits at,
+    /// so a row of headings in boxes of different widths reads evenly at every text size.
+    std::string fitGroup;
     /// False keeps the screen's sizes whatever the UI scale: the columns of a table, which
     /// must keep one size between them for their rows to stay level.
     bool followsUiScale = true;
