@@ -246,7 +246,7 @@ void SPLoader::onName() {
                 : p->transform().parent()->gameObject().getComponent<engine::InputField>();
         auto* text = p->getComponent<engine::Text>();
         const std::string typed = field != nullptr  ? field->text()
-                                  : text != nullptr ? text->text
+                                  : text != nullptr ? text->text.str()
                                                     : "";
         if (typed.empty()) {
             return;

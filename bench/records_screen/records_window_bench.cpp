@@ -1,7 +1,10 @@
 // records_window_bench: the records screen drawn in a window (xvfb-run + Mesa in CI), on records
 // databases of 100, 10 000 and 100 000 matches, measured side by side in one run:
 //   - opening: from the screen's load to its first frame on the screen (the listing included);
-//   - the median and 90th-percentile frame while the list scrolls by 10 pixels a frame;
+//   - the median and 90th-percentile frame while the list scrolls by 10 pixels a frame, and the
+//     median processor time of this thread in that frame (the game's own work and the GL calls;
+//     the software rasteriser's threads not included): on a busy machine the steadier figure
+//     for what grows with the list;
 //   - a re-sort by score of the largest list, to the frame that shows it.
 // Each frame ends with glFinish, so the GPU's work counts, as in render_bench.
 // Run under a display: xvfb-run -a ./records_window_bench [frames] [WxH]
@@ -22,6 +25,7 @@
 #include <cstdlib>
 #include <epoxy/gl.h>
 #include <string>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -36,6 +40,12 @@ double msSince(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
 double percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
@@ -46,15 +56,21 @@ struct Figures {
     double openMs = 0.0;
     double frameMedian = 0.0;
     double frameP90 = 0.0;
+    double frameCpu = 0.0;      ///< median, this thread
     double sortMs = 0.0;        ///< median of kSorts; the largest list only
     double sortListingMs = 0.0; ///< of that, the listing before the frame
 };
 
-/// One frame of the App, finished on the GPU; its wall time in ms.
-double timedFrame(engine::App& app) {
+/// One frame of the App, finished on the GPU; its wall time in ms, and this thread's processor
+/// time in `cpuMs`.
+double timedFrame(engine::App& app, double* cpuMs = nullptr) {
     const auto t0 = Clock::now();
+    const double cpu0 = threadCpuMs();
     app.frame(1.0 / 60.0);
     glFinish();
+    if (cpuMs != nullptr) {
+        *cpuMs = threadCpuMs() - cpu0;
+    }
     return msSince(t0);
 }
 
@@ -101,12 +117,16 @@ bool measure(int records, int frames, const render::WindowOptions& window, bool 
         timedFrame(*app);
     }
     std::vector<double> ms;
+    std::vector<double> cpu;
     for (int i = 0; i < frames; ++i) {
         scrollOnce(i);
-        ms.push_back(timedFrame(*app));
+        double cpuMs = 0.0;
+        ms.push_back(timedFrame(*app, &cpuMs));
+        cpu.push_back(cpuMs);
     }
     out.frameMedian = percentile(ms, 0.5);
     out.frameP90 = percentile(ms, 0.9);
+    out.frameCpu = percentile(cpu, 0.5);
     backend->screenshot("records_window_" + std::to_string(records) + ".png");
     if (sort) {
         std::vector<double> sorts;
@@ -154,14 +174,18 @@ int main(int argc, char** argv) {
     }
     std::printf("records screen in a window, %dx%d, %d frames per case\n", window.width,
                 window.height, frames);
-    std::printf("%-10s %12s %14s %12s\n", "records", "open ms", "frame ms", "p90 ms");
+    std::printf("%-10s %12s %14s %12s %12s\n", "records", "open ms", "frame ms", "p90 ms",
+                "cpu ms");
     for (const Figures& f : figures) {
-        std::printf("%-10d %12.1f %14.2f %12.2f\n", f.records, f.openMs, f.frameMedian, f.frameP90);
+        std::printf("%-10d %12.1f %14.2f %12.2f %12.2f\n", f.records, f.openMs, f.frameMedian,
+                    f.frameP90, f.frameCpu);
     }
     const Figures& small = figures.front();
     const Figures& large = figures.back();
     std::printf("frame ratio 100000/100    %.2f   (target <= 1.2)\n",
                 large.frameMedian / small.frameMedian);
+    std::printf("cpu ratio 100000/100      %.2f   (this thread's part of the frame)\n",
+                large.frameCpu / small.frameCpu);
     std::printf("frame at 100000           %.2f ms (target <= 16)\n", large.frameMedian);
     std::printf("re-sort of 100000         %.1f ms (target <= 500; listing %.1f, frame %.1f)\n",
                 large.sortMs, large.sortListingMs, large.sortMs - large.sortListingMs);

@@ -21,6 +21,14 @@ int mixerVolume(float volume) {
                             0.5f);
 }
 
+/// An audio subsystem left up after the device would not open, quit with the App.
+struct IdleAudioSubsystem {
+    IdleAudioSubsystem() = default;
+    IdleAudioSubsystem(const IdleAudioSubsystem&) = delete;
+    IdleAudioSubsystem& operator=(const IdleAudioSubsystem&) = delete;
+    ~IdleAudioSubsystem() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+};
+
 } // namespace
 
 MixerAudioBackend::MixerAudioBackend(engine::App& app, std::unique_ptr<QuietAlsa> quiet)
@@ -39,7 +47,9 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(engine::App& app, std
         if (error != nullptr) {
             *error = Mix_GetError();
         }
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Quitting now would stall start-up: SDL's ALSA driver joins its device-watching
+        // thread, which wakes only every 100 ms. The App quits the subsystem when it ends.
+        app.provide(std::make_shared<IdleAudioSubsystem>());
         return nullptr;
     }
     Mix_AllocateChannels(kChannels);

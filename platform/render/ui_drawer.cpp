@@ -272,9 +272,9 @@ int UiDrawer::faceOf(engine::Text& text) {
 UiDrawer::TextCache& UiDrawer::cacheOf(engine::Text& text) {
     const glm::vec4 color = text.drawColor();
     TextCache& cache = textCache_[&text];
-    if (cache.version == TextLayout::kUnversioned || cache.source != text.text ||
+    if (cache.version == TextLayout::kUnversioned || cache.stamp != text.text.stamp() ||
         cache.color != color) {
-        cache.source = text.text;
+        cache.stamp = text.text.stamp();
         cache.color = color;
         cache.runs.clear();
         for (engine::TextRun& run : text.runs()) {

@@ -40,9 +40,10 @@ public:
     void draw(const glm::ivec2& size);
 
 private:
-    /// A text's runs and layout, kept while its source and colour stay the same.
+    /// A text's runs and layout, kept while its characters (by their stamp) and colour stay the
+    /// same.
     struct TextCache {
-        std::string source;
+        std::uint64_t stamp = 0;
         glm::vec4 color{0.0f};
         std::vector<GlyphRun> runs;
         std::uint64_t version = TextLayout::kUnversioned; ///< new with every change of the runs

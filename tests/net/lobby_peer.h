@@ -66,7 +66,7 @@ struct Peer {
             return field->text();
         }
         auto* t = o->getComponentInChildren<engine::Text>(true);
-        return t == nullptr ? "<no text " + name + ">" : t->text;
+        return t == nullptr ? "<no text " + name + ">" : t->text.str();
     }
     /// Types into the local player's name field as the player would.
     void typeName(const std::string& name) {

@@ -68,7 +68,7 @@ TEST_F(Browser, EachRecordIsOneRowAcrossTheColumnsWhateverItsCellsHold) {
         EXPECT_FALSE(t.bestFit);
         EXPECT_EQ(t.fontSize, first.fontSize);
         EXPECT_EQ(t.fontName, first.fontName);
-        EXPECT_EQ(std::count(t.text.begin(), t.text.end(), '\n'), 6);
+        EXPECT_EQ(std::count(t.text.str().begin(), t.text.str().end(), '\n'), 6);
         EXPECT_EQ(&object(column).transform().parent()->gameObject(), &object("list"));
     }
     EXPECT_NE(text("time").find("01d 01:00"), std::string::npos);

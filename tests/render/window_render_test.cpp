@@ -826,8 +826,7 @@ TEST_F(WindowRender, ALongTextInAScrollViewShowsTheRowsAWholeLayoutWouldAtEveryP
     text->color = {1, 1, 1, 1};
     text->alignment = engine::TextAnchor::UpperLeft;
     // Marks that open on one line and close on another keep their colour across the window.
-    text->text = numberedRows("ROW <color=yellow>", kRows, "</color>");
-    text->text.insert(0, "<color=green>");
+    text->text = "<color=green>" + numberedRows("ROW <color=yellow>", kRows, "</color>");
     text->text += "</color>";
 
     auto viewport = [&](const Pixels& px) {

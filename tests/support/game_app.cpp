@@ -84,7 +84,7 @@ engine::GameObject* GameApp::find(const std::string& name) {
 std::string GameApp::text(const std::string& name) {
     engine::GameObject* o = find(name);
     auto* t = o == nullptr ? nullptr : o->getComponent<engine::Text>();
-    return t == nullptr ? "<no text " + name + ">" : t->text;
+    return t == nullptr ? "<no text " + name + ">" : t->text.str();
 }
 
 lexidice::Cmgr* GameApp::cmgr() {

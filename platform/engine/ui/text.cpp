@@ -15,12 +15,12 @@ std::vector<TextRun> Text::runs() const {
         return {};
     }
     TextRun run;
-    run.text = text;
+    run.text = text.str();
     return {run};
 }
 
 std::string Text::visibleText() const {
-    return richText ? plainText(text) : text;
+    return richText ? plainText(text) : text.str();
 }
 
 TextSizing Text::sizing() const {
@@ -59,7 +59,9 @@ std::shared_ptr<Font> Text::font() {
 void Text::load(const nlohmann::json& json, LoadContext& /*context*/) {
     UiFields f(json);
     loadGraphic(f);
-    f.read("text", text);
+    std::string value = text;
+    f.read("text", value);
+    text = std::move(value);
     f.read("font", fontName);
     f.read("fontSize", fontSize);
     f.read("bestFit", bestFit);

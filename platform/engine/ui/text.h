@@ -6,6 +6,7 @@
 #include "engine/component.h"
 #include "graphic.h"
 #include "rich_text.h"
+#include "text_string.h"
 
 #include <memory>
 #include <string>
@@ -48,7 +49,7 @@ class Text : public ComponentOf<Text>, public Graphic {
 public:
     static constexpr const char* kTypeName = "Text";
 
-    std::string text;
+    TextString text;
     /// A font name of fonts.json ("FONTS/FiraSans-Regular", "Arial.ttf").
     std::string fontName = "default";
     int fontSize = 14;
