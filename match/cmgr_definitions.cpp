@@ -5,6 +5,7 @@
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/ui/key_focus.h"
 #include "engine/ui/line_choice.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -129,8 +130,16 @@ void Cmgr::setUpFoundListKeys() {
             c->pressFoundChoice();
         }
     });
+    // The outline goes round the chosen word and its open definition, inside their lines so
+    // that it covers none of the neighbours' letters.
     lines->chosenRect = with([](Cmgr* c) {
-        return c != nullptr ? c->foundLinesRect(false) : std::optional<engine::UiRect>();
+        std::optional<engine::UiRect> r =
+            c != nullptr ? c->foundLinesRect(true) : std::optional<engine::UiRect>();
+        if (r && r->size.y > 2.0f * engine::KeyFocus::kOutlinePad) {
+            r->min.y += engine::KeyFocus::kOutlinePad;
+            r->size.y -= 2.0f * engine::KeyFocus::kOutlinePad;
+        }
+        return r;
     });
 }
 
