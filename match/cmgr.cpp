@@ -111,6 +111,7 @@ void Cmgr::start() {
         middle = c[2];
         nearend = c[3];
     }
+    setUpFoundListKeys();
     startUp();
 }
 

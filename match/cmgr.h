@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/component.h"
+#include "engine/ui/ui_rect.h"
 #include "match/cube_view.h"
 #include "match/game_state.h"
 #include "match/match_network.h"
@@ -28,6 +29,7 @@ class GameObject;
 class Light;
 class Material;
 class RectTransform;
+class ScrollRect;
 class Text;
 class Transform;
 } // namespace engine
@@ -104,8 +106,10 @@ struct MatchRun {
     std::string resumedFrom;
     /// The file the last save wrote; empty before.
     std::string savedFile;
-    /// The found word whose definition the list shows (its place among the found words), −1.
+    /// The chosen line of the found-word list (its word's place among the found words), −1.
     int chosenFound = -1;
+    /// The chosen found word's definition shows under it.
+    bool foundDefinitionOpen = false;
     /// For each line of the found-word list, the place of the found word it belongs to.
     std::vector<int> foundLines;
     /// Found words in the order this controller saw them found (the word list's order).
@@ -226,6 +230,15 @@ public:
     void chooseFoundWord(int n);
     /// A click on the list: chooses the word of the line under the pointer.
     void chooseFoundLine();
+    /// The found-word list by keyboard: the chosen line moves by `by` lines of words; the
+    /// press opens or closes its definition (with none chosen, the first word's).
+    void moveFoundChoice(int by);
+    void pressFoundChoice();
+    /// The words of the found-word list.
+    int foundWordCount() const;
+    /// The chosen found word's line on the screen, with its definition's lines when asked;
+    /// nothing when none is chosen.
+    std::optional<engine::UiRect> foundLinesRect(bool withDefinition) const;
     /// The definition the list shows for `word`: WordNet's, or "no definition".
     std::string definitionOf(const std::string& word) const;
 
@@ -367,6 +380,8 @@ private:
     void fitFoundList(std::size_t lines, bool toNewest);
     /// Multiplayer: lists the found words of `sel_player`, marked in `colour`.
     void showPlayersWords(const glm::vec4& colour);
+    void setUpFoundListKeys();
+    void showFoundLines(engine::ScrollRect& scroll, engine::UiRect lines);
     /// Fills the word list; `toTop` scrolls it to its first line.
     void showWordList(bool toTop);
     /// Lights the dice of the paths at `places` in the missed words' colour; the missed lights

@@ -1,12 +1,20 @@
-// Definitions in the found-word list: a chosen line shows the word's short definition under it.
+// The match's found-word list: one line per found word, the chosen one lit, and under it, while
+// open, the word's short definition. A click chooses a line; by keyboard and controller the list
+// is one focus stop whose arrows move the chosen line and whose tap or confirm opens and closes
+// the definition.
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/ui/key_focus.h"
+#include "engine/ui/line_choice.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "match/cmgr.h"
+#include "match/word_list.h"
 #include "wordnet/definitions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lexidice {
@@ -14,6 +22,9 @@ namespace lexidice {
 namespace {
 
 constexpr const char* kNoDefinition = "no definition";
+/// Room the renderer may take beyond the measure before it wraps a line of its own, in
+/// characters: the line count the list is sized by must not fall short of the shown one.
+constexpr float kDefinitionSpare = 2.0f;
 
 } // namespace
 
@@ -25,7 +36,14 @@ std::string Cmgr::definitionOf(const std::string& word) const {
 }
 
 void Cmgr::chooseFoundWord(int n) {
-    run.chosenFound = n == run.chosenFound ? -1 : n;
+    // A click on the open line closes it; on any other line it opens that one.
+    if (n == run.chosenFound && run.foundDefinitionOpen) {
+        run.chosenFound = -1;
+        run.foundDefinitionOpen = false;
+    } else {
+        run.chosenFound = n;
+        run.foundDefinitionOpen = true;
+    }
     showFoundList(false);
 }
 
@@ -33,6 +51,157 @@ void Cmgr::chooseFoundLine() {
     if (const auto index = lineUnderPointer("wcontent", run.foundLines.size())) {
         chooseFoundWord(run.foundLines[*index]);
     }
+}
+
+int Cmgr::foundWordCount() const {
+    return run.foundLines.empty() ? 0 : run.foundLines.back() + 1;
+}
+
+void Cmgr::moveFoundChoice(int by) {
+    const int n = foundWordCount();
+    if (n == 0) {
+        return;
+    }
+    // The first step chooses the end it comes from: down the first word, up the newest.
+    const int from = run.chosenFound >= 0 ? run.chosenFound : (by > 0 ? -1 : n);
+    run.chosenFound = std::clamp(from + by, 0, n - 1);
+    showFoundList(false);
+}
+
+void Cmgr::pressFoundChoice() {
+    if (foundWordCount() == 0) {
+        return;
+    }
+    if (run.chosenFound < 0) {
+        run.chosenFound = 0;
+        run.foundDefinitionOpen = true;
+    } else {
+        run.foundDefinitionOpen = !run.foundDefinitionOpen;
+    }
+    showFoundList(false);
+}
+
+std::optional<engine::UiRect> Cmgr::foundLinesRect(bool withDefinition) const {
+    engine::GameObject* o = object("wcontent");
+    auto* rt = o != nullptr ? o->getComponent<engine::RectTransform>() : nullptr;
+    const auto first = std::find(run.foundLines.begin(), run.foundLines.end(), run.chosenFound);
+    if (rt == nullptr || run.chosenFound < 0 || first == run.foundLines.end()) {
+        return std::nullopt;
+    }
+    const engine::UiRect box = rt->screenRect();
+    const float line = box.size.y / static_cast<float>(run.foundLines.size());
+    const auto index = static_cast<float>(first - run.foundLines.begin());
+    const auto count =
+        withDefinition
+            ? static_cast<float>(std::count(first, run.foundLines.end(), run.chosenFound))
+            : 1.0f;
+    // Screen rectangles grow upward: the list's lines run down from its top edge.
+    return engine::UiRect{{box.min.x, box.max().y - (index + count) * line},
+                          {box.size.x, count * line}};
+}
+
+void Cmgr::setUpFoundListKeys() {
+    engine::GameObject* frame = object("wframe");
+    if (frame == nullptr || frame->getComponent<engine::ScrollRect>() == nullptr) {
+        app().log().error("No found-word list \"wframe\" with a scroll view: no keys for it");
+        return;
+    }
+    auto* lines = frame->getComponent<engine::LineChoice>();
+    if (lines == nullptr) {
+        lines = &frame->addComponent<engine::LineChoice>();
+    }
+    // The list may outlive this controller while the screen goes: every call finds it again.
+    const std::weak_ptr<engine::GameObject> self = gameObject().weak();
+    const auto with = [self](auto f) {
+        return [self, f](auto... args) {
+            const auto o = self.lock();
+            Cmgr* c = o && !o->destroyed() ? o->getComponent<Cmgr>() : nullptr;
+            return f(c, args...);
+        };
+    };
+    lines->hasLines = with([](Cmgr* c) { return c != nullptr && c->foundWordCount() > 0; });
+    lines->move = with([](Cmgr* c, int by) {
+        if (c != nullptr) {
+            c->moveFoundChoice(by);
+        }
+    });
+    lines->press = with([](Cmgr* c) {
+        if (c != nullptr) {
+            c->pressFoundChoice();
+        }
+    });
+    // The outline goes round the chosen word and its open definition, inside their lines so
+    // that it covers none of the neighbours' letters.
+    lines->chosenRect = with([](Cmgr* c) {
+        std::optional<engine::UiRect> r =
+            c != nullptr ? c->foundLinesRect(true) : std::optional<engine::UiRect>();
+        if (r && r->size.y > 2.0f * engine::KeyFocus::kOutlinePad) {
+            r->min.y += engine::KeyFocus::kOutlinePad;
+            r->size.y -= 2.0f * engine::KeyFocus::kOutlinePad;
+        }
+        return r;
+    });
+}
+
+void Cmgr::showFoundList(bool toNewest) {
+    engine::GameObject* o = object("wcontent");
+    auto* rt = o != nullptr ? o->getComponent<engine::RectTransform>() : nullptr;
+    const engine::Text* shown = o != nullptr ? o->getComponent<engine::Text>() : nullptr;
+    const float fontSize = static_cast<float>(shown != nullptr ? shown->fontSize : 22);
+    const float width = rt != nullptr ? rt->rect().size.x : 200.0f;
+    // The definition is broken into lines here, at the list's own width, so that the list
+    // knows how many lines it shows.
+    const std::size_t lineChars = lineCharsFor(width, fontSize, kDefinitionSpare);
+    std::string list;
+    run.foundLines.clear();
+    int place = 0;
+    for (const Path& p : gs.lst) {
+        if (!p.isSeen) {
+            continue;
+        }
+        const std::string w = p.word.value_or("");
+        const bool chosen = place == run.chosenFound;
+        list += chosen      ? "<color=#7FD8FF>" + w + "</color>\n"
+                : p.isExtra ? "<color=yellow>" + w + "</color>\n"
+                            : w + "\n";
+        run.foundLines.push_back(place);
+        if (chosen && run.foundDefinitionOpen) {
+            for (const std::string& line : wrapLines(definitionOf(w), lineChars)) {
+                list += "<color=#BFE6FF>" + line + "</color>\n";
+                run.foundLines.push_back(place);
+            }
+        }
+        ++place;
+    }
+    if (run.chosenFound >= place) {
+        run.chosenFound = -1; // its word is no longer listed
+    }
+    setText("wcontent", list);
+    fitFoundList(run.foundLines.size(), toNewest);
+    if (toNewest) {
+        return;
+    }
+    // A line chosen, a definition opened or closed: the list stays where the player scrolled
+    // it, as far as the chosen line and its definition are in view.
+    auto* frame = object("wframe");
+    auto* scroll = frame != nullptr ? frame->getComponent<engine::ScrollRect>() : nullptr;
+    if (scroll != nullptr) {
+        if (const auto chosen = foundLinesRect(true)) {
+            showFoundLines(*scroll, *chosen);
+        }
+    }
+}
+
+void Cmgr::showFoundLines(engine::ScrollRect& scroll, engine::UiRect lines) {
+    // A block taller than the view shows its top: the word, then as much of its definition.
+    if (const engine::RectTransform* view = scroll.viewport()) {
+        const float room = view->screenRect().size.y;
+        if (lines.size.y > room) {
+            lines.min.y += lines.size.y - room;
+            lines.size.y = room;
+        }
+    }
+    scroll.scrollToShow(lines);
 }
 
 std::optional<std::size_t> Cmgr::lineUnderPointer(const std::string& name,

@@ -26,8 +26,6 @@ constexpr std::size_t kDieLightChild = 7;
 constexpr float kHomeLightRange = 4.0f;
 /// Zoom steps per notch of the mouse wheel.
 constexpr float kWheelSteps = 4.0f;
-/// Characters of a definition that fit one line of the found-word list, as a rough measure.
-constexpr std::size_t kDefinitionLineChars = 16;
 
 std::string trueFalse(bool v) {
     return v ? "True" : "False";
@@ -89,34 +87,6 @@ void Cmgr::getStat() {
                                 : std::to_string(gs.errcnt) + " / " + std::to_string(gs.errlim));
     setText("hc", std::to_string(gs.hintcnt));
     showFoundList(true);
-}
-
-void Cmgr::showFoundList(bool toNewest) {
-    std::string list;
-    run.foundLines.clear();
-    int place = 0;
-    for (const Path& p : gs.lst) {
-        if (!p.isSeen) {
-            continue;
-        }
-        const std::string w = p.word.value_or("");
-        const bool chosen = place == run.chosenFound;
-        list += chosen      ? "<color=#7FD8FF>" + w + "</color>\n"
-                : p.isExtra ? "<color=yellow>" + w + "</color>\n"
-                            : w + "\n";
-        run.foundLines.push_back(place);
-        if (chosen) {
-            const std::string d = definitionOf(w);
-            list += "<color=#BFE6FF>" + d + "</color>\n";
-            // A definition wraps over as many lines as it takes at the list's width.
-            const int defLines = std::max(
-                1, static_cast<int>((d.size() + kDefinitionLineChars - 1) / kDefinitionLineChars));
-            run.foundLines.insert(run.foundLines.end(), static_cast<std::size_t>(defLines), place);
-        }
-        ++place;
-    }
-    setText("wcontent", list);
-    fitFoundList(run.foundLines.size(), toNewest);
 }
 
 void Cmgr::fitFoundList(std::size_t count, bool toNewest) {

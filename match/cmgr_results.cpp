@@ -8,6 +8,7 @@
 #include "match/cmgr.h"
 #include "match/field_hash.h"
 #include "match/field_rules.h"
+#include "match/saved_game_file.h"
 #include "persistent/a_state.h"
 
 #include <filesystem>
@@ -185,10 +186,12 @@ void Cmgr::deleteResumedFile() {
         return;
     }
     std::error_code ec;
-    std::filesystem::remove(run.resumedFrom, ec);
+    const std::string leftOver = removeSavedGame(run.resumedFrom, ec);
     if (ec) {
         app().log().warning("Cannot delete the finished game's file " + run.resumedFrom + ": " +
                             ec.message());
+    } else if (!leftOver.empty()) {
+        app().log().warning(leftOver);
     }
 }
 

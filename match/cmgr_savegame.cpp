@@ -15,6 +15,7 @@
 #include "match/match_options.h"
 #include "match/preview_picture.h"
 #include "match/saved_game_file.h"
+#include "match/saved_game_word_set.h"
 #include "match/state_file.h"
 
 #include <array>
@@ -236,8 +237,8 @@ void Cmgr::save_dlg(bool ok) {
         a.log().warning("DB NOT CLOSED");
     }
     if (ok) {
-        const SavedGame s =
-            saveGameFile(a.dataDir(), gs, run.resumedFrom, std::chrono::system_clock::now());
+        const SavedGame s = saveGameFile(a.dataDir(), gs, run.wordset, run.resumedFrom,
+                                         std::chrono::system_clock::now());
         if (!s.error.empty()) {
             // The older file, if any, is untouched: the match can still be resumed from it.
             a.log().error("The game was not saved: " + s.error);
@@ -271,6 +272,14 @@ void Cmgr::resumeSavedGame(const std::string& file) {
     }
     gs = std::move(r);
     run.resumedFrom = file;
+    // The field is laid already; the set only decides the dictionaries it is judged with and
+    // the record's `wordset`.
+    const SavedWordSet set = readSavedGameWordSet(file);
+    if (!set.problem.empty()) {
+        app().log().warning("The saved game's word set is unknown (" + set.problem +
+                            "): it counts as set 0");
+    }
+    run.wordset = set.wordset;
     getStat();
     if (!gs.allow_hints) {
         switchHintButtonOff();

@@ -20,9 +20,6 @@ namespace {
 /// The missed words' light, the colour of their lines in the list.
 const glm::vec4 kMissedLight{1.0f, 0.69f, 0.44f, 1.0f};
 constexpr float kMissedIntensity = 5.0f;
-/// The average width of a character, in font sizes: a definition is wrapped to the lines that
-/// fit the list's width at this measure.
-constexpr float kCharWidth = 0.55f;
 /// The indent of a definition line, in characters.
 constexpr float kDefinitionIndent = 3.0f;
 
@@ -108,8 +105,7 @@ void Cmgr::showWordList(bool toTop) {
     const engine::Text* shown = o != nullptr ? o->getComponent<engine::Text>() : nullptr;
     const float fontSize = static_cast<float>(shown != nullptr ? shown->fontSize : 20);
     const float width = rt != nullptr ? rt->rect().size.x : 300.0f;
-    const auto lineChars = static_cast<std::size_t>(
-        std::max(12.0f, std::floor(width / (kCharWidth * fontSize) - kDefinitionIndent)));
+    const std::size_t lineChars = lineCharsFor(width, fontSize, kDefinitionIndent);
     WordListText list = wordListOf(
         gs.lst, run.foundOrder, run.chosenListed,
         [this](const std::string& w) { return definitionOf(w); }, lineChars,

@@ -1,13 +1,17 @@
 // Saving a match into the data folder as "<date and time>_savegame.bin" without ever losing a
 // game: the new file is written whole (temporary name, flushed, renamed into place) before the
-// older file of a resumed game is deleted, and a name already taken gets a counter.
+// older file of a resumed game is deleted, and a name already taken gets a counter. The word set
+// the match was laid from goes into the save's word-set file (saved_game_word_set.h), written
+// before the save and removed after it, so a save is never left without its set by a crash.
 #pragma once
 
 #include "match/game_state.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace lexidice {
@@ -29,14 +33,21 @@ struct SavedGame {
     std::string warning;        ///< the new file is good but the older one could not be deleted
 };
 
-/// Writes `gs` to a new file of `folder`; only once it is in place deletes `previous` (the file
-/// the match was resumed from; empty for none). On a failure `previous` is left untouched.
+/// Writes `gs`, laid from `wordset`, to a new file of `folder`; only once it is in place deletes
+/// `previous` (the file the match was resumed from; empty for none). On a failure `previous` is
+/// left untouched.
 SavedGame saveGameFile(const std::filesystem::path& folder, const GameState& gs,
-                       const std::filesystem::path& previous,
+                       std::int32_t wordset, const std::filesystem::path& previous,
                        std::chrono::system_clock::time_point when);
 
-/// Removes the temporary files of saves that a killed process left in `folder`
-/// ("<name>_savegame.bin.tmp<pid>" of a process that no longer runs); returns them.
+/// Deletes the saved game `file` and then its word-set file. Sets `ec` when the save itself
+/// could not be deleted (its word-set file is kept then); returns a warning when only the
+/// word-set file could not.
+std::string removeSavedGame(const std::filesystem::path& file, std::error_code& ec);
+
+/// Removes the temporary files of saves and word-set files that a killed process left in
+/// `folder` ("<name>_savegame.bin.tmp<pid>" of a process that no longer runs) and the word-set
+/// files whose save is gone; returns them.
 std::vector<std::filesystem::path> removeInterruptedSaves(const std::filesystem::path& folder);
 
 } // namespace lexidice

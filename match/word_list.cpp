@@ -1,6 +1,7 @@
 #include "match/word_list.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lexidice {
 
@@ -60,6 +61,13 @@ private:
 };
 
 } // namespace
+
+std::size_t lineCharsFor(float width, float fontSize, float indent) {
+    // The average width of a character, in font sizes.
+    constexpr float kCharWidth = 0.55f;
+    return static_cast<std::size_t>(
+        std::max(12.0f, std::floor(width / (kCharWidth * fontSize) - indent)));
+}
 
 std::vector<std::string> wrapLines(const std::string& text, std::size_t width) {
     std::vector<std::string> lines;

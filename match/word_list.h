@@ -19,6 +19,10 @@ struct WordListText {
     std::vector<int> lines;
 };
 
+/// The characters of a list line that fit `width` at `fontSize`, less `indent` characters, by
+/// the average width of a character; at least 12.
+std::size_t lineCharsFor(float width, float fontSize, float indent);
+
 /// Breaks `text` at spaces into lines of at most `width` characters (a longer word stays whole).
 std::vector<std::string> wrapLines(const std::string& text, std::size_t width);
 

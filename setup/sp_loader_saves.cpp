@@ -373,11 +373,14 @@ void SPLoader::delSave() {
     }
     const std::filesystem::path file = entries_[static_cast<size_t>(s)].file;
     std::error_code ec;
-    std::filesystem::remove(file, ec);
+    const std::string leftOver = removeSavedGame(file, ec);
     if (ec) {
         // The entry stays: the game is still there.
         app().log().error(fmt::format("Cannot delete {}: {}", file.string(), ec.message()));
         return;
+    }
+    if (!leftOver.empty()) {
+        app().log().warning(leftOver);
     }
     engine::World& world = app().world();
     for (const engine::WeakObject* w :

@@ -38,8 +38,14 @@ TEST_F(FoundDefinitions, ChosenWordShowsItsDefinitionAndClosesWhenChosenAgain) {
     lexidice::wordnet::Definitions wordnet;
     const std::string expected = wordnet.define(word(1)).value_or("no definition");
     c->chooseFoundWord(1);
-    EXPECT_NE(list().find(word(1) + "</color>\n<color=#BFE6FF>" + expected + "</color>"),
-              std::string::npos)
+    // The definition runs over as many lines as the list's width takes, each in its colour.
+    std::string joined = list();
+    const std::string lineBreak = "</color>\n<color=#BFE6FF>";
+    for (auto at = joined.find(lineBreak, joined.find(lineBreak) + 1); at != std::string::npos;
+         at = joined.find(lineBreak, at)) {
+        joined.replace(at, lineBreak.size(), " ");
+    }
+    EXPECT_NE(joined.find(word(1) + lineBreak + expected + "</color>"), std::string::npos)
         << list();
     c->chooseFoundWord(2);
     EXPECT_NE(list().find("<color=#BFE6FF>no definition</color>"), std::string::npos) << list();

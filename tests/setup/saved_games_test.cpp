@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "match/saved_game_word_set.h"
 #include "match/state_file.h"
 #include "setup_screen.h"
 
@@ -132,14 +133,17 @@ TEST_F(SavedGames, ThePanelListsTheGamesAndShowsTheChosenOnesConditions) {
 TEST_F(SavedGames, DeletingTheMiddleGameRenumbersTheRest) {
     for (int day = 1; day <= 3; ++day) {
         save(day, savedMatch(3 + day, false, false, -1, -1, 60, 0));
+        std::ofstream(wordSetFileOf(file(day))) << "its word set";
     }
     openPanel();
     const float wide = contentRight();
     run(R"({"click": "im_1"})");
     run(R"({"click": "del_btn"})");
     EXPECT_FALSE(std::filesystem::exists(file(2)));
+    EXPECT_FALSE(std::filesystem::exists(wordSetFileOf(file(2)))) << "it goes with its game";
     EXPECT_TRUE(std::filesystem::exists(file(1)));
     EXPECT_TRUE(std::filesystem::exists(file(3)));
+    EXPECT_TRUE(std::filesystem::exists(wordSetFileOf(file(3))));
     EXPECT_FALSE(exists("im_2"));
     EXPECT_FALSE(exists("sg_2"));
     EXPECT_EQ(dump("sg_1")["text"], "2024-05-03\u00a010:00:00");

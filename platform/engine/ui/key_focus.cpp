@@ -9,6 +9,7 @@
 #include "dropdown.h"
 #include "engine/app.h"
 #include "input_field.h"
+#include "line_choice.h"
 #include "rect_transform.h"
 #include "scroll_rect.h"
 #include "selectable.h"
@@ -145,7 +146,10 @@ bool KeyFocus::reachable(GameObject& o) const {
     }
     if (auto* scroll = liveComponent<ScrollRect>(o);
         scroll != nullptr && !scroll->canScroll() && items(*scroll).empty()) {
-        return false; // nothing to scroll, nothing to choose
+        const auto* lines = liveComponent<LineChoice>(o);
+        if (lines == nullptr || !lines->choosable()) {
+            return false; // nothing to scroll, nothing to choose
+        }
     }
     // Where the pointer would press it: on the screen, and not under another element.
     const glm::vec2 centre = rect->center();
@@ -212,11 +216,18 @@ GameObject* KeyFocus::currentItem() const {
 }
 
 std::optional<UiRect> KeyFocus::outline() const {
+    std::optional<UiRect> rect;
+    if (const auto* lines = current() != nullptr ? liveComponent<LineChoice>(*current()) : nullptr;
+        lines != nullptr && lines->choosable() && lines->chosenRect) {
+        rect = lines->chosenRect();
+    }
     GameObject* o = currentItem();
     if (o == nullptr) {
         o = current();
     }
-    const auto rect = o != nullptr ? screenRectOf(*o) : std::nullopt;
+    if (!rect && o != nullptr) {
+        rect = screenRectOf(*o);
+    }
     if (!rect) {
         return std::nullopt;
     }
@@ -369,6 +380,12 @@ void KeyFocus::release() {
 // [SECTION] What a focused control does
 
 bool KeyFocus::press(GameObject& o) {
+    if (auto* lines = liveComponent<LineChoice>(o); lines != nullptr && lines->choosable()) {
+        if (lines->press) {
+            lines->press();
+        }
+        return true;
+    }
     if (liveComponent<ScrollRect>(o) != nullptr) {
         if (GameObject* item = currentItem()) {
             if (const std::string why = ui_.click(*item); !why.empty()) {
@@ -422,6 +439,14 @@ bool KeyFocus::move(GameObject& o, Direction d) {
         return false;
     }
     const int forward = d == Direction::Right || d == Direction::Down ? 1 : -1;
+    if (auto* lines = liveComponent<LineChoice>(o); lines != nullptr && lines->choosable()) {
+        // The lines run down the list: left and right are the screen's own.
+        if (along || !lines->move) {
+            return false;
+        }
+        lines->move(forward);
+        return true;
+    }
     if (!items(*scroll).empty()) {
         return moveItem(*scroll, forward);
     }

@@ -270,9 +270,10 @@ void UiSystem::processInput() {
         pointerDown(h, at);
     }
     if (pressing_) {
-        if (in.held()) {
-            pointerHeld(at);
-        } else {
+        // The way to where the pointer was let go counts too: a flick that moved it past the
+        // threshold only in its last frame scrolls, it is no click.
+        pointerHeld(at);
+        if (!in.held()) {
             pointerUp(h);
         }
     }
