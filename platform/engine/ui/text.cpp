@@ -77,6 +77,7 @@ void Text::load(const nlohmann::json& json, LoadContext& /*context*/) {
                 {"LowerRight", TextAnchor::LowerRight}});
     f.read("richText", richText);
     f.read("followsUiScale", followsUiScale);
+    f.read("haloDarkInk", haloDarkInk);
     f.readEnum("overflow", overflow,
                {{"Wrap", TextOverflow::Wrap}, {"Ellipsis", TextOverflow::Ellipsis}});
     f.finish();
