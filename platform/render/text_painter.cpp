@@ -1,6 +1,7 @@
 #include "text_painter.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 
@@ -306,23 +307,60 @@ void TextPainter::draw(TextLayout& layout, std::uint64_t runsVersion,
     const float windowTop = static_cast<float>(layout.firstLine) * layout.lineHeight;
     const int from = std::max(first, layout.firstLine);
     const int to = std::min(last, layout.firstLine + layout.laidOutLines() - 1);
+    // The halo is the glyph drawn again around itself in a light colour; every halo of a line
+    // goes first, so none covers a neighbouring glyph's ink.
+    const float haloRadius = std::max(1.0f, static_cast<float>(pixelSize) * 0.07f) * unit;
+    static constexpr std::array<glm::vec2, 8> kHaloSteps{{{1, 0},
+                                                          {-1, 0},
+                                                          {0, 1},
+                                                          {0, -1},
+                                                          {0.7071f, 0.7071f},
+                                                          {-0.7071f, 0.7071f},
+                                                          {0.7071f, -0.7071f},
+                                                          {-0.7071f, -0.7071f}}};
     for (int k = from; k <= to; ++k) {
         const auto line = static_cast<size_t>(k - layout.firstLine);
         const float left = rect.x + (rect.z - layout.lineWidths[line] * unit) * style.align.x;
-        for (size_t i = layout.lineFirst[line]; i < layout.lineFirst[line + 1]; ++i) {
-            const Placed& p = layout.placed[i];
-            const Glyph& g = *p.glyph;
-            if (g.size.x == 0 || g.size.y == 0) {
-                continue;
+        auto glyphs = [&](bool halo) {
+            for (size_t i = layout.lineFirst[line]; i < layout.lineFirst[line + 1]; ++i) {
+                const Placed& p = layout.placed[i];
+                const Glyph& g = *p.glyph;
+                if (g.size.x == 0 || g.size.y == 0) {
+                    continue;
+                }
+                const float x0 = left + (p.pen.x + static_cast<float>(g.bearing.x)) * unit;
+                const float y1 =
+                    top - (windowTop + p.pen.y - static_cast<float>(g.bearing.y)) * unit;
+                const float x1 = x0 + static_cast<float>(g.size.x) * unit;
+                const float y0 = y1 - static_cast<float>(g.size.y) * unit;
+                auto put = [&](glm::vec2 d, const glm::vec4& color) {
+                    batch_.quad({toScreen(x0 + d.x, y0 + d.y), toScreen(x0 + d.x, y1 + d.y),
+                                 toScreen(x1 + d.x, y1 + d.y), toScreen(x1 + d.x, y0 + d.y)},
+                                g.uv0, g.uv1, color, atlas_.texture(), UiBatch::Mode::Glyph);
+                };
+                if (!halo) {
+                    put({0, 0}, p.color);
+                } else if (relativeLuminance(p.color) < style.haloBelowLuminance) {
+                    glm::vec4 c = style.haloColor;
+                    c.a *= p.color.a;
+                    for (const glm::vec2& step : kHaloSteps) {
+                        put(step * haloRadius, c);
+                    }
+                }
             }
-            const float x0 = left + (p.pen.x + static_cast<float>(g.bearing.x)) * unit;
-            const float y1 = top - (windowTop + p.pen.y - static_cast<float>(g.bearing.y)) * unit;
-            const float x1 = x0 + static_cast<float>(g.size.x) * unit;
-            const float y0 = y1 - static_cast<float>(g.size.y) * unit;
-            batch_.quad({toScreen(x0, y0), toScreen(x0, y1), toScreen(x1, y1), toScreen(x1, y0)},
-                        g.uv0, g.uv1, p.color, atlas_.texture(), UiBatch::Mode::Glyph);
+        };
+        if (style.haloBelowLuminance > 0.0f) {
+            glyphs(true);
         }
+        glyphs(false);
     }
+}
+
+float relativeLuminance(const glm::vec4& c) {
+    auto linear = [](float v) {
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
 }
 
 glm::vec2 TextPainter::layoutSteady(const std::vector<GlyphRun>& runs, const TextStyle& style,

@@ -37,7 +37,14 @@ struct TextStyle {
     /// Best fit first shrinks the size until the lines fit, down to the minimum.
     bool ellipsis = false;
     float lineSpacing = 1.0f;
+    /// Above 0: glyphs whose colour has a relative luminance below this get a light halo of
+    /// `haloColor` behind them, so a dark ink (a player's blue) reads on a dark panel.
+    float haloBelowLuminance = 0.0f;
+    glm::vec4 haloColor{0.93f, 0.95f, 1.0f, 0.95f};
 };
+
+/// The relative luminance of a colour's red, green and blue (sRGB, 0 black to 1 white).
+float relativeLuminance(const glm::vec4& c);
 
 class TextPainter {
 public:

@@ -298,6 +298,11 @@ TextStyle UiDrawer::styleOf(engine::Text& text) {
     style.keepLinesOf = sizing.keepLinesOf;
     style.align = alignmentOf(text.alignment);
     style.ellipsis = text.overflow == engine::TextOverflow::Ellipsis;
+    if (text.haloDarkInk) {
+        // Pure blue and the colour-blind palette's blue fall below this; red and magenta,
+        // which read on a dark panel by themselves, do not.
+        style.haloBelowLuminance = 0.18f;
+    }
     return style;
 }
 

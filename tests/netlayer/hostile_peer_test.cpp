@@ -2,8 +2,7 @@
 // stays up, runs none of it, logs it within bounds, and the honest players' lobby goes on.
 #include "engine/screens.h"
 #include "net_fixture.h"
-#include "netlayer/enet_transport.h"
-#include "netlayer/message_writer.h"
+#include "raw_wire_client.h"
 
 #include <gtest/gtest.h>
 
@@ -12,48 +11,10 @@ namespace {
 using namespace netlayer;
 using nettest::Peer;
 using nettest::TestEntry;
-using Bytes = std::vector<std::uint8_t>;
-
-struct RawClient {
-    void connect(std::uint16_t port) {
-        std::string why;
-        peer = transport.connect({127, 0, 0, 1}, port, why);
-        ASSERT_GE(peer, 0) << why;
-    }
-    void pump() {
-        std::vector<TransportEvent> events;
-        transport.service(events);
-        for (const TransportEvent& e : events) {
-            connected = connected || e.kind == TransportEvent::Kind::Connected;
-            disconnected = disconnected || e.kind == TransportEvent::Kind::Disconnected;
-        }
-        transport.flush();
-    }
-    void send(const Bytes& bytes) { transport.send(peer, bytes); }
-
-    EnetTransport transport{1u << 20};
-    int peer = -1;
-    bool connected = false;
-    bool disconnected = false;
-};
-
-Bytes framed(std::int16_t type, const std::function<void(MessageWriter&)>& body) {
-    MessageWriter w(type);
-    body(w);
-    EXPECT_TRUE(w.finish());
-    return w.take();
-}
-
-Bytes remoteCall(std::int16_t type, std::uint32_t callId, NetId object,
-                 const std::function<void(MessageWriter&)>& args = {}) {
-    return framed(type, [&](MessageWriter& w) {
-        w.writePacked(callId);
-        w.writePacked(object);
-        if (args) {
-            args(w);
-        }
-    });
-}
+using Bytes = testing_support::WireBytes;
+using testing_support::framed;
+using testing_support::RawClient;
+using testing_support::remoteCall;
 
 Bytes nameChange(NetId object, const std::string& name) {
     return remoteCall(5, nettest::kCmdNameChanged.id, object,

@@ -743,6 +743,41 @@ TEST_F(WindowRender, WrappedLinesThatFillUpAtASpaceBreakThereAndNowhereElse) {
     }
 }
 
+TEST_F(WindowRender, ADarkInkGetsALightHaloOnlyWhereTheTextAsksAndOnlyAroundItsDarkRuns) {
+    // A dark blue backdrop, so the blue ink alone barely shows on it.
+    engine::GameObject& canvas = render_fixture::buildCanvas(*app, {kWidth, kHeight});
+    addImage(*app, canvas, "panel", {0.05f, 0.05f, 0.1f, 1.0f}, {kWidth / 2.0f, kHeight / 2.0f},
+             {kWidth, kHeight});
+    const std::string marked = "<color=#0000FF>BLUE</color>   <color=#FFFFFF>WHITE</color>";
+    addText(*app, canvas, "plain", marked, {kWidth / 2.0f, 360}, {600, 80}, 48);
+    engine::GameObject& haloed =
+        addText(*app, canvas, "haloed", marked, {kWidth / 2.0f, 120}, {600, 80}, 48);
+    haloed.getComponent<engine::Text>()->haloDarkInk = true;
+    for (engine::GameObject* t : {app->world().find("plain"), &haloed}) {
+        t->getComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleLeft;
+    }
+    const Pixels px = frame();
+    backend->screenshot(std::string(LEXIDICE_RENDER_OUTPUT) + "/halo.png");
+    auto light = [](const glm::vec3& c) { return glm::all(glm::greaterThan(c, glm::vec3(0.7f))); };
+    auto blue = [](const glm::vec3& c) { return c.b > 0.8f && c.r < 0.2f && c.g < 0.2f; };
+    // Screen rows count from the bottom: the plain line at 360, the haloed one at 120. The blue
+    // word takes the left third of each line, the white one the middle.
+    const int x0 = kWidth / 2 - 300;
+    const int blueEnd = x0 + 150;
+    auto lineAt = [&](int y, auto test, int from, int to) {
+        return px.count(from, y - 35, to, y + 35, test);
+    };
+    EXPECT_EQ(lineAt(360, light, x0, blueEnd), 0) << "no halo unless asked";
+    EXPECT_GT(lineAt(120, light, x0, blueEnd), 150) << "a light halo around the blue word";
+    EXPECT_GT(lineAt(120, blue, x0, blueEnd), 100) << "the blue ink itself still shows";
+    // Drawn over its halo, the ink keeps its pixels (an edge pixel may blend either way).
+    EXPECT_NEAR(lineAt(120, blue, x0, blueEnd), lineAt(360, blue, x0, blueEnd), 12);
+    const int whiteFrom = blueEnd + 20;
+    EXPECT_EQ(lineAt(120, light, whiteFrom, kWidth - 20),
+              lineAt(360, light, whiteFrom, kWidth - 20))
+        << "a light ink gets no halo";
+}
+
 TEST_F(WindowRender, AnEllipsisCutsEachTooLongLineAndNeverWraps) {
     render::TextPainter& painter = backend->renderer().text();
     render::TextStyle plain;

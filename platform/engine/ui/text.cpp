@@ -80,6 +80,7 @@ void Text::load(const nlohmann::json& json, LoadContext& /*context*/) {
     f.read("richText", richText);
     f.read("followsUiScale", followsUiScale);
     f.read("fitGroup", fitGroup);
+    f.read("haloDarkInk", haloDarkInk);
     f.readEnum("overflow", overflow,
                {{"Wrap", TextOverflow::Wrap}, {"Ellipsis", TextOverflow::Ellipsis}});
     f.finish();

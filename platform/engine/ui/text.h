@@ -66,6 +66,8 @@ public:
     /// False keeps the screen's sizes whatever the UI scale: the columns of a table, which
     /// must keep one size between them for their rows to stay level.
     bool followsUiScale = true;
+    /// Dark inks in this text (a player's blue on the match's dark panels) get a light halo.
+    bool haloDarkInk = false;
 
     Text() { color = glm::vec4(0.196f, 0.196f, 0.196f, 1.0f); }
 
