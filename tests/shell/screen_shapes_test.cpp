@@ -62,26 +62,33 @@ protected:
 };
 
 TEST_F(ScreenShapes, SettingsAndHelpFitBothShapesAndNoLabelRunsUnderItsSlider) {
-    for (const Shape s : kShapes) {
-        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
-        open("Scenes/settings", s);
-        expectAllInside(s);
-        for (const auto& [label, slider] :
-             {std::pair{"asl_label", "asl"}, {"fsl_label", "fsl"}, {"qsl_label", "qsl"}}) {
-            const engine::UiRect l = rectOf(label);
-            const engine::UiRect r = rectOf(slider);
-            const bool apart = l.max().x <= r.min.x || l.min.y >= r.max().y || l.max().y <= r.min.y;
-            EXPECT_TRUE(apart) << label << " overlaps " << slider;
-        }
-        open("Scenes/help", s);
-        expectAllInside(s);
-        // Open each panel: it and its text fit too.
-        for (const char* button :
-             {"cmpan_btn", "dfpan_btn", "mppan_btn", "svpan_btn", "rspan_btn"}) {
-            SCOPED_TRACE(button);
-            game.click(button);
+    for (const int percent : {100, 150}) {
+        engine::setUiScalePercent(game.app().prefs(), percent);
+        for (const Shape s : kShapes) {
+            SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " at " << percent << " %");
+            open("Scenes/settings", s);
             expectAllInside(s);
-            game.app().ui().layout();
+            for (const auto& [label, slider] : {std::pair{"asl_label", "asl"},
+                                                {"fsl_label", "fsl"},
+                                                {"qsl_label", "qsl"},
+                                                {"uisl_label", "uisl"}}) {
+                const engine::UiRect l = rectOf(label);
+                const engine::UiRect r = rectOf(slider);
+                const bool apart =
+                    l.max().x <= r.min.x || l.min.y >= r.max().y || l.max().y <= r.min.y;
+                EXPECT_TRUE(apart) << label << " overlaps " << slider;
+            }
+            open("Scenes/help", s);
+            expectAllInside(s);
+            // Open each panel: it and its text fit too.
+            for (const char* button :
+                 {"cmpan_btn", "dfpan_btn", "mppan_btn", "svpan_btn", "rspan_btn", "kypan_btn"}) {
+                SCOPED_TRACE(button);
+                game.click(button);
+                game.app().ui().layout();
+                expectAllInside(s);
+                game.click(std::string(button).substr(0, 5) + "/close");
+            }
         }
     }
 }
@@ -109,7 +116,7 @@ TEST_F(ScreenShapes, TheMenuTitleDiceAreAllInView) {
 }
 
 /// The screens that lay out under the UI scale: their controls grow with their texts.
-const char* const kScaledScreens[] = {"Scenes/settings", "Scenes/menu"};
+const char* const kScaledScreens[] = {"Scenes/settings", "Scenes/menu", "Scenes/help"};
 
 bool scaledScreen(const std::string& screen) {
     return std::find(std::begin(kScaledScreens), std::end(kScaledScreens), screen) !=
