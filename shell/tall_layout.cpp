@@ -113,9 +113,13 @@ void TallLayout::apply(const Arrangement& a, bool moved, bool scaled) {
         t.setLocalScale(a.scale);
     }
     if (auto* rt = gameObject().getComponent<engine::RectTransform>()) {
-        rt->anchorMin = a.anchorMin;
-        rt->anchorMax = a.anchorMax;
-        rt->pivot = a.pivot;
+        // Anchors no arrangement names stay where other code put them (a panel sliding in).
+        const auto anchors = [](const Values& v) { return v.anchorMin || v.anchorMax || v.pivot; };
+        if (anchors(tallValues) || anchors(compactValues) || anchors(compactTallValues)) {
+            rt->anchorMin = a.anchorMin;
+            rt->anchorMax = a.anchorMax;
+            rt->pivot = a.pivot;
+        }
         rt->anchoredPosition = a.anchoredPosition;
         rt->sizeDelta = a.sizeDelta;
     }

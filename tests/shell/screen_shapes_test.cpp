@@ -117,7 +117,7 @@ TEST_F(ScreenShapes, TheMenuTitleDiceAreAllInView) {
 
 /// The screens that lay out under the UI scale: their controls grow with their texts.
 const char* const kScaledScreens[] = {"Scenes/settings", "Scenes/menu", "Scenes/help",
-                                      "Scenes/about"};
+                                      "Scenes/about", "Scenes/spmenu"};
 
 bool scaledScreen(const std::string& screen) {
     return std::find(std::begin(kScaledScreens), std::end(kScaledScreens), screen) !=
