@@ -102,20 +102,23 @@ TallLayout::Arrangement TallLayout::read() const {
     return a;
 }
 
-void TallLayout::apply(const Arrangement& a, bool moved, bool scaled) {
-    engine::Transform& t = transform();
-    // A transform the arrangement leaves alone keeps what other code set on it.
+void TallLayout::apply(const Arrangement& a) {
+    // What no arrangement names keeps what other code set on it, outside the wide arrangement
+    // for a transform (the screen file's), at all times for anchors (a panel sliding in).
+    const auto names = [this](auto field) {
+        return (tallValues.*field).has_value() || (compactValues.*field).has_value() ||
+               (compactTallValues.*field).has_value();
+    };
     const bool wide = !(tall_ || compact_);
-    if (moved || wide) {
+    engine::Transform& t = transform();
+    if (wide || names(&Values::position)) {
         t.setLocalPosition(a.position);
     }
-    if (scaled || wide) {
+    if (wide || names(&Values::scale)) {
         t.setLocalScale(a.scale);
     }
     if (auto* rt = gameObject().getComponent<engine::RectTransform>()) {
-        // Anchors no arrangement names stay where other code put them (a panel sliding in).
-        const auto anchors = [](const Values& v) { return v.anchorMin || v.anchorMax || v.pivot; };
-        if (anchors(tallValues) || anchors(compactValues) || anchors(compactTallValues)) {
+        if (names(&Values::anchorMin) || names(&Values::anchorMax) || names(&Values::pivot)) {
             rt->anchorMin = a.anchorMin;
             rt->anchorMax = a.anchorMax;
             rt->pivot = a.pivot;
@@ -148,8 +151,6 @@ void TallLayout::lateUpdate() {
         tall_ = tall;
         compact_ = compact;
         Arrangement a = wide_;
-        bool moved = false;
-        bool scaled = false;
         const auto take = [&](const Values& v) {
             over(a.anchorMin, v.anchorMin);
             over(a.anchorMax, v.anchorMax);
@@ -158,8 +159,6 @@ void TallLayout::lateUpdate() {
             over(a.sizeDelta, v.sizeDelta);
             over(a.position, v.position);
             over(a.scale, v.scale);
-            moved = moved || v.position;
-            scaled = scaled || v.scale;
         };
         if (tall) {
             take(tallValues);
@@ -167,7 +166,7 @@ void TallLayout::lateUpdate() {
         if (compact) {
             take(tall ? compactTallValues : compactValues);
         }
-        apply(a, moved, scaled);
+        apply(a);
     }
     // The viewport follows the window, so the fit follows it every frame.
     if (auto* cam = gameObject().getComponent<engine::Camera>(); cam != nullptr && fitWidth) {

@@ -57,7 +57,7 @@ private:
         glm::vec3 position{0.0f}, scale{1.0f};
     };
     Arrangement read() const;
-    void apply(const Arrangement& a, bool moved, bool scaled);
+    void apply(const Arrangement& a);
 
     Arrangement wide_;
     float wideFov_ = 60.0f;
