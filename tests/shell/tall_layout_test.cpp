@@ -12,13 +12,22 @@ using shell_testing::Game;
 
 namespace {
 
-TEST(TallLayoutArrangements, CompactValuesFollowTheScaleAndLeaveWhatNoArrangementNames) {
+class TallLayoutArrangements : public ::testing::Test {
+protected:
     testing_support::TempDir dir;
     Game game{dir.path()};
     engine::App& app = game.app();
-    engine::GameObject& root = app.world().create("scaled_canvas");
-    root.addComponent<engine::RectTransform>();
-    root.addComponent<engine::Canvas>().followsUiScale = true;
+    engine::GameObject& root = app.world().create("canvas_under_test");
+    engine::Canvas& canvas = makeCanvas();
+
+    engine::Canvas& makeCanvas() {
+        root.addComponent<engine::RectTransform>();
+        return root.addComponent<engine::Canvas>();
+    }
+};
+
+TEST_F(TallLayoutArrangements, CompactValuesFollowTheScaleAndLeaveWhatNoArrangementNames) {
+    canvas.followsUiScale = true;
     engine::GameObject& box = app.world().create("box", &root.transform());
     auto& rt = box.addComponent<engine::RectTransform>();
     rt.sizeDelta = {400, 60};
@@ -60,13 +69,7 @@ TEST(TallLayoutArrangements, CompactValuesFollowTheScaleAndLeaveWhatNoArrangemen
     }
 }
 
-TEST(TallLayoutArrangements, ACanvasThatDoesNotFollowTheScaleIsNeverCompact) {
-    testing_support::TempDir dir;
-    Game game{dir.path()};
-    engine::App& app = game.app();
-    engine::GameObject& root = app.world().create("plain_canvas");
-    root.addComponent<engine::RectTransform>();
-    auto& canvas = root.addComponent<engine::Canvas>();
+TEST_F(TallLayoutArrangements, ACanvasThatDoesNotFollowTheScaleIsNeverCompact) {
     engine::setUiScalePercent(app.prefs(), 150);
     EXPECT_FALSE(lexidice::compactCanvas(canvas));
     canvas.followsUiScale = true;
