@@ -3,10 +3,12 @@
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/scene/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_fields.h"
 #include "match/match_layout.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace lexidice {
@@ -34,17 +36,53 @@ std::optional<glm::vec3> readVec3(engine::UiFields& f, const char* name) {
     return glm::vec3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>());
 }
 
+TallLayout::Values readValues(engine::UiFields& f) {
+    TallLayout::Values v;
+    v.anchorMin = readVec2(f, "anchorMin");
+    v.anchorMax = readVec2(f, "anchorMax");
+    v.pivot = readVec2(f, "pivot");
+    v.anchoredPosition = readVec2(f, "anchoredPosition");
+    v.sizeDelta = readVec2(f, "sizeDelta");
+    v.position = readVec3(f, "position");
+    v.scale = readVec3(f, "scale");
+    return v;
+}
+
+TallLayout::Values readNested(engine::UiFields& f, const char* name) {
+    const nlohmann::json* v = f.get(name);
+    if (v == nullptr) {
+        return {};
+    }
+    if (!v->is_object()) {
+        engine::UiFields::bad(name, "an object of arrangement values");
+    }
+    engine::UiFields inner(*v);
+    TallLayout::Values values = readValues(inner);
+    inner.finish();
+    return values;
+}
+
+template <typename T> void over(T& value, const std::optional<T>& replacement) {
+    value = replacement.value_or(value);
+}
+
 } // namespace
+
+bool compactCanvas(const engine::Canvas& canvas) {
+    const engine::Canvas& root = canvas.rootCanvas();
+    if (!root.scalesWithUi()) {
+        return false;
+    }
+    const glm::vec2 size = root.size();
+    const glm::vec2 design = root.referenceResolution;
+    return std::min(size.x, size.y) < kCompactShare * std::min(design.x, design.y);
+}
 
 void TallLayout::load(const nlohmann::json& fields, engine::LoadContext& /*context*/) {
     engine::UiFields f(fields);
-    anchorMin = readVec2(f, "anchorMin");
-    anchorMax = readVec2(f, "anchorMax");
-    pivot = readVec2(f, "pivot");
-    anchoredPosition = readVec2(f, "anchoredPosition");
-    sizeDelta = readVec2(f, "sizeDelta");
-    position = readVec3(f, "position");
-    scale = readVec3(f, "scale");
+    tallValues = readValues(f);
+    compactValues = readNested(f, "compact");
+    compactTallValues = readNested(f, "compactTall");
     f.read("fitWidth", fitWidth);
     f.finish();
 }
@@ -65,17 +103,26 @@ TallLayout::Arrangement TallLayout::read() const {
 }
 
 void TallLayout::apply(const Arrangement& a) {
+    // What no arrangement names keeps what other code set on it, outside the wide arrangement
+    // for a transform (the screen file's), at all times for anchors (a panel sliding in).
+    const auto names = [this](auto field) {
+        return (tallValues.*field).has_value() || (compactValues.*field).has_value() ||
+               (compactTallValues.*field).has_value();
+    };
+    const bool wide = !(tall_ || compact_);
     engine::Transform& t = transform();
-    if (position || !tall_) {
+    if (wide || names(&Values::position)) {
         t.setLocalPosition(a.position);
     }
-    if (scale || !tall_) {
+    if (wide || names(&Values::scale)) {
         t.setLocalScale(a.scale);
     }
     if (auto* rt = gameObject().getComponent<engine::RectTransform>()) {
-        rt->anchorMin = a.anchorMin;
-        rt->anchorMax = a.anchorMax;
-        rt->pivot = a.pivot;
+        if (names(&Values::anchorMin) || names(&Values::anchorMax) || names(&Values::pivot)) {
+            rt->anchorMin = a.anchorMin;
+            rt->anchorMax = a.anchorMax;
+            rt->pivot = a.pivot;
+        }
         rt->anchoredPosition = a.anchoredPosition;
         rt->sizeDelta = a.sizeDelta;
     }
@@ -89,19 +136,35 @@ void TallLayout::start() {
 }
 
 void TallLayout::lateUpdate() {
-    const glm::vec2 screen{app().input().screenWidth(), app().input().screenHeight()};
-    const bool tall = screenShapeOf(screen) == ScreenShape::Portrait;
-    if (tall != tall_) {
+    // A UI object goes by its canvas, which may lay out smaller than the window; anything else
+    // (a camera, a 3D title) by the window.
+    glm::vec2 shape{app().input().screenWidth(), app().input().screenHeight()};
+    bool compact = false;
+    if (const auto* rt = gameObject().getComponent<engine::RectTransform>()) {
+        if (const engine::Canvas* canvas = rt->canvas()) {
+            shape = canvas->rootCanvas().size();
+            compact = compactCanvas(*canvas);
+        }
+    }
+    const bool tall = screenShapeOf(shape) == ScreenShape::Portrait;
+    if (tall != tall_ || compact != compact_) {
         tall_ = tall;
+        compact_ = compact;
         Arrangement a = wide_;
+        const auto take = [&](const Values& v) {
+            over(a.anchorMin, v.anchorMin);
+            over(a.anchorMax, v.anchorMax);
+            over(a.pivot, v.pivot);
+            over(a.anchoredPosition, v.anchoredPosition);
+            over(a.sizeDelta, v.sizeDelta);
+            over(a.position, v.position);
+            over(a.scale, v.scale);
+        };
         if (tall) {
-            a.anchorMin = anchorMin.value_or(a.anchorMin);
-            a.anchorMax = anchorMax.value_or(a.anchorMax);
-            a.pivot = pivot.value_or(a.pivot);
-            a.anchoredPosition = anchoredPosition.value_or(a.anchoredPosition);
-            a.sizeDelta = sizeDelta.value_or(a.sizeDelta);
-            a.position = position.value_or(a.position);
-            a.scale = scale.value_or(a.scale);
+            take(tallValues);
+        }
+        if (compact) {
+            take(tall ? compactTallValues : compactValues);
         }
         apply(a);
     }

@@ -1,9 +1,14 @@
-// TallLayout: how one object of a screen laid out for a wide window stands in a tall one. The
-// screen file gives the object its wide arrangement as usual and this component the values that
-// replace it while the window is taller than wide: a rectangle's anchors, pivot, position and
-// size, a transform's local position and scale, and for a camera whether it keeps the wide
-// view's width (its field of view then spans the narrower side). Back in a wide window the
-// screen file's values return.
+// TallLayout: how one object of a screen laid out for a wide window stands in a tall one, and in
+// a compact one. The screen file gives the object its wide arrangement as usual and this
+// component the values that replace it while the window is taller than wide: a rectangle's
+// anchors, pivot, position and size, a transform's local position and scale, and for a camera
+// whether it keeps the wide view's width (its field of view then spans the narrower side). Back
+// in a wide window the screen file's values return.
+//
+// A canvas that follows the UI scale (engine::Canvas::followsUiScale) lays out against a window
+// smaller than its design; below kCompactShare of the design's shorter side the object takes
+// the "compact" values (wide) or the "compactTall" ones (tall) where the screen gives them, each
+// over the arrangement it would have had otherwise. The shape is the canvas's, not the window's.
 #pragma once
 
 #include "engine/component.h"
@@ -12,14 +17,28 @@
 #include <glm/vec3.hpp>
 #include <optional>
 
+namespace engine {
+class Canvas;
+}
+
 namespace lexidice {
+
+/// How much of its design's shorter side a canvas may lose before its screen turns compact.
+inline constexpr float kCompactShare = 0.9f;
+
+/// Whether `canvas`'s tree lays out smaller than its design (see kCompactShare).
+bool compactCanvas(const engine::Canvas& canvas);
 
 class TallLayout : public engine::ComponentOf<TallLayout> {
 public:
     static constexpr const char* kTypeName = "TallLayout";
 
-    std::optional<glm::vec2> anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-    std::optional<glm::vec3> position, scale;
+    /// The values one arrangement sets; an absent one keeps the arrangement below it.
+    struct Values {
+        std::optional<glm::vec2> anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        std::optional<glm::vec3> position, scale;
+    };
+    Values tallValues, compactValues, compactTallValues;
     bool fitWidth = false;
 
     void load(const nlohmann::json& fields, engine::LoadContext& context) override;
@@ -28,6 +47,8 @@ public:
 
     /// Whether the tall arrangement is in force.
     bool tall() const { return tall_; }
+    /// Whether a compact arrangement is in force.
+    bool compact() const { return compact_; }
 
 private:
     struct Arrangement {
@@ -41,6 +62,7 @@ private:
     Arrangement wide_;
     float wideFov_ = 60.0f;
     bool tall_ = false;
+    bool compact_ = false;
 };
 
 } // namespace lexidice

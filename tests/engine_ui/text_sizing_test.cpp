@@ -1,6 +1,9 @@
 // The player's UI scale on texts: each grows by the scale as far as its rectangle holds it and
-// never below what the screen gives.
+// never below what the screen gives; on a canvas that follows the scale the whole tree grows
+// instead, texts with their boxes.
 #include "engine/prefs.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_scale.h"
 #include "ui_fixture.h"
@@ -40,6 +43,46 @@ TEST_F(UiFixture, TextsGrowByTheChosenScaleWithinTheirRectangle) {
         EXPECT_FLOAT_EQ(b.minSize, 12);
         EXPECT_FLOAT_EQ(b.maxSize, c.fittedMax);
     }
+}
+
+TEST_F(UiFixture, ACanvasThatFollowsTheScaleGrowsItsTreeOnceAndItsTextsNotAgain) {
+    auto& canvas = *canvasObject.getComponent<Canvas>();
+    canvas.followsUiScale = true;
+    GameObject& box = element("box", canvasObject, {200, 60});
+    GameObject& inner = element("inner", box, {50, 20});
+    Text& label = inner.addComponent<Text>();
+    label.fontSize = 34;
+    // A canvas nested in the tree follows its root, whatever its own flag says.
+    GameObject& nested = element("nested", canvasObject, {100, 40});
+    nested.addComponent<Canvas>();
+    Text& nestedLabel = element("nested_label", nested, {100, 40}).addComponent<Text>();
+    nestedLabel.fontSize = 20;
+    app.input().setScreenSize(1280, 720);
+    for (const auto& [stored, scale] : {std::pair{100, 1.0f}, {125, 1.25f}, {150, 1.5f}}) {
+        SCOPED_TRACE(stored);
+        app.prefs().setInt(kUiScaleKey, stored);
+        app.ui().layout();
+        EXPECT_NEAR(canvas.pixelScale(), scale, 1e-5f);
+        EXPECT_NEAR(canvas.size().x, 1280 / scale, 1e-2f) << "a smaller window to lay out in";
+        const UiRect b = box.getComponent<RectTransform>()->screenRect();
+        EXPECT_NEAR(b.size.x, 200 * scale, 1e-3f);
+        EXPECT_NEAR(b.center().x, 640, 1e-3f) << "still centred in the window";
+        EXPECT_NEAR(inner.getComponent<RectTransform>()->screenRect().size.y, 20 * scale, 1e-3f)
+            << "a nested box grows once, not once per level";
+        EXPECT_FALSE(label.sizing().bestFit);
+        EXPECT_FLOAT_EQ(label.sizing().fontSize, 34) << "the canvas grows it already";
+        EXPECT_FLOAT_EQ(nestedLabel.sizing().fontSize, 20);
+        EXPECT_NEAR(nested.getComponent<Canvas>()->pixelScale(), scale, 1e-5f);
+    }
+    // A fixed pixel size grows by the scale too; a canvas that does not follow keeps its units.
+    canvas.scaleMode = CanvasScaleMode::ConstantPixelSize;
+    canvas.scaleFactor = 2;
+    app.ui().layout();
+    EXPECT_NEAR(box.getComponent<RectTransform>()->screenRect().size.y, 180, 1e-3f);
+    canvas.followsUiScale = false;
+    app.ui().layout();
+    EXPECT_NEAR(box.getComponent<RectTransform>()->screenRect().size.y, 120, 1e-3f);
+    EXPECT_FLOAT_EQ(label.sizing().maxSize, 51) << "back to growing the text alone";
 }
 
 TEST(UiScale, OnlyTheOfferedScalesAreStored) {

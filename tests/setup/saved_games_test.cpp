@@ -1,6 +1,7 @@
 // The saved-games panel of the setup screen: listing, conditions, choosing, deleting,
 // resuming, files that cannot be read, and the strip by keys.
 #include "engine/game_object.h"
+#include "engine/prefs.h"
 #include "engine/resource_types.h"
 #include "engine/rgb24_levels.h"
 #include "engine/screens.h"
@@ -8,6 +9,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/ui_scale.h"
+#include "engine/ui/ui_system.h"
 #include "match/saved_game_word_set.h"
 #include "match/state_file.h"
 #include "setup_screen.h"
@@ -346,4 +349,39 @@ TEST_F(SavedGames, TheArrowsAndPageKeysWalkTheStripAndEnterChoosesTheFocusedGame
     EXPECT_NEAR(scrolled(), 0.0f, 1e-3f);
     key("space");
     EXPECT_EQ(spmgr().selection_save, 0) << "Space chooses as Enter does";
+}
+
+TEST_F(SavedGames, AtTheLargestTextSizeTheOpenPanelFitsTheWindowInBothShapes) {
+    save(1, savedMatch(4, true, false, 3, 60, 75, 1));
+    engine::setUiScalePercent(app().prefs(), 150);
+    for (const auto& [w, h] : {std::pair{1280, 720}, {720, 1280}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        open();
+        app().input().setScreenSize(w, h);
+        run(R"({"frames": 3})");
+        openPanel();
+        run(R"({"click": "im_0"})");
+        run(R"({"frames": 3})");
+        app().ui().layout();
+        const auto rectOf = [&](const char* name) {
+            return app().world().find(name)->getComponent<engine::RectTransform>()->screenRect();
+        };
+        const engine::UiRect strip = rectOf("lg_scroll");
+        for (const char* name :
+             {"conditions_cap", "hint_mode", "dir_mode", "error_limitation", "time_limitation",
+              "lense_im", "found_cap", "ingame_time", "del_btn", "lg_close_btn", "lg_scroll"}) {
+            SCOPED_TRACE(name);
+            const engine::UiRect r = rectOf(name);
+            EXPECT_GE(r.min.x, -0.5f);
+            EXPECT_GE(r.min.y, -0.5f);
+            EXPECT_LE(r.max().x, w + 0.5f);
+            EXPECT_LE(r.max().y, h + 0.5f);
+            if (std::string(name) != "lg_scroll") {
+                EXPECT_LE(r.max().y, strip.min.y + 0.5f) << "under the strip of games";
+            }
+        }
+        EXPECT_LE(rectOf("lg_panel").min.y, rectOf("del_btn").min.y);
+        EXPECT_GE(rectOf("lg_panel").min.y, rectOf("load_btn").max().y - 0.5f)
+            << "the panel leaves the screen's own buttons in sight";
+    }
 }

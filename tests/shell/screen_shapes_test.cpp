@@ -2,6 +2,7 @@
 // the window, and a caption never runs under the control beside it.
 #include "engine/prefs.h"
 #include "engine/scene/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -10,7 +11,10 @@
 #include "engine/world.h"
 #include "shell_fixture.h"
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <string>
 
 using shell_testing::Game;
 
@@ -58,26 +62,33 @@ protected:
 };
 
 TEST_F(ScreenShapes, SettingsAndHelpFitBothShapesAndNoLabelRunsUnderItsSlider) {
-    for (const Shape s : kShapes) {
-        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
-        open("Scenes/settings", s);
-        expectAllInside(s);
-        for (const auto& [label, slider] :
-             {std::pair{"asl_label", "asl"}, {"fsl_label", "fsl"}, {"qsl_label", "qsl"}}) {
-            const engine::UiRect l = rectOf(label);
-            const engine::UiRect r = rectOf(slider);
-            const bool apart = l.max().x <= r.min.x || l.min.y >= r.max().y || l.max().y <= r.min.y;
-            EXPECT_TRUE(apart) << label << " overlaps " << slider;
-        }
-        open("Scenes/help", s);
-        expectAllInside(s);
-        // Open each panel: it and its text fit too.
-        for (const char* button :
-             {"cmpan_btn", "dfpan_btn", "mppan_btn", "svpan_btn", "rspan_btn"}) {
-            SCOPED_TRACE(button);
-            game.click(button);
+    for (const int percent : {100, 150}) {
+        engine::setUiScalePercent(game.app().prefs(), percent);
+        for (const Shape s : kShapes) {
+            SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " at " << percent << " %");
+            open("Scenes/settings", s);
             expectAllInside(s);
-            game.app().ui().layout();
+            for (const auto& [label, slider] : {std::pair{"asl_label", "asl"},
+                                                {"fsl_label", "fsl"},
+                                                {"qsl_label", "qsl"},
+                                                {"uisl_label", "uisl"}}) {
+                const engine::UiRect l = rectOf(label);
+                const engine::UiRect r = rectOf(slider);
+                const bool apart =
+                    l.max().x <= r.min.x || l.min.y >= r.max().y || l.max().y <= r.min.y;
+                EXPECT_TRUE(apart) << label << " overlaps " << slider;
+            }
+            open("Scenes/help", s);
+            expectAllInside(s);
+            // Open each panel: it and its text fit too.
+            for (const char* button :
+                 {"cmpan_btn", "dfpan_btn", "mppan_btn", "svpan_btn", "rspan_btn", "kypan_btn"}) {
+                SCOPED_TRACE(button);
+                game.click(button);
+                game.app().ui().layout();
+                expectAllInside(s);
+                game.click(std::string(button).substr(0, 5) + "/close");
+            }
         }
     }
 }
@@ -104,38 +115,92 @@ TEST_F(ScreenShapes, TheMenuTitleDiceAreAllInView) {
     }
 }
 
+/// The screens that lay out under the UI scale: their controls grow with their texts.
+const char* const kScaledScreens[] = {"Scenes/settings", "Scenes/menu", "Scenes/help",
+                                      "Scenes/about", "Scenes/spmenu"};
+
+bool scaledScreen(const std::string& screen) {
+    return std::find(std::begin(kScaledScreens), std::end(kScaledScreens), screen) !=
+           std::end(kScaledScreens);
+}
+
+/// A key for each object that stays the same between two loads of one screen: its path, and how
+/// many objects on the same path came before it.
+std::map<std::string, engine::GameObject*> byPath(engine::World& world) {
+    std::map<std::string, engine::GameObject*> out;
+    std::map<std::string, int> seen;
+    for (engine::GameObject* o : world.all()) {
+        if (o->destroyed()) {
+            continue;
+        }
+        std::string path = o->name();
+        for (const engine::Transform* p = o->transform().parent(); p != nullptr; p = p->parent()) {
+            path = p->gameObject().name() + "/" + path;
+        }
+        out[path + "#" + std::to_string(seen[path]++)] = o;
+    }
+    return out;
+}
+
+/// A text's size in window pixels: the size it is drawn with times its canvas's units.
+float textPixels(const engine::GameObject& o) {
+    const engine::TextSizing s = o.getComponent<engine::Text>()->sizing();
+    const engine::Canvas* canvas = o.getComponent<engine::RectTransform>()->canvas();
+    return (s.bestFit ? s.maxSize : s.fontSize) * (canvas ? canvas->pixelScale() : 1.0f);
+}
+
 TEST_F(ScreenShapes, AtTheLargestTextSizeEveryScreensTextsGrowAndTheControlsStayApartInView) {
-    engine::setUiScalePercent(game.app().prefs(), 150);
     for (const Shape s : kShapes) {
         SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
         for (const char* screen :
              {"Scenes/menu", "Scenes/spmenu", "Scenes/achievements", "Scenes/settings",
               "Scenes/help", "Scenes/about", "Scenes/mpmenu"}) {
             SCOPED_TRACE(screen);
-            open(screen, s);
             const std::string name = screen;
+            // What each text and control measures at 100 %.
+            engine::setUiScalePercent(game.app().prefs(), 100);
+            open(screen, s);
+            std::map<std::string, float> designText;
+            std::map<std::string, float> designArea;
+            for (const auto& [path, o] : byPath(game.app().world())) {
+                if (o->getComponent<engine::Text>() != nullptr) {
+                    designText[path] = textPixels(*o);
+                }
+            }
+            for (engine::GameObject* o : game.app().ui().keyFocus().stops()) {
+                designArea[o->name()] = rectOf(*o).size.x * rectOf(*o).size.y;
+            }
+
+            engine::setUiScalePercent(game.app().prefs(), 150);
+            open(screen, s);
             if (name == "Scenes/menu" || name == "Scenes/settings" || name == "Scenes/help") {
                 expectAllInside(s); // the others park their hidden panels outside the window
             }
             int texts = 0;
-            for (engine::GameObject* o : game.app().world().all()) {
+            for (const auto& [path, o] : byPath(game.app().world())) {
                 const auto* t = o->getComponent<engine::Text>();
-                if (t == nullptr || o->destroyed()) {
+                const auto design = designText.find(path);
+                if (t == nullptr || design == designText.end()) {
                     continue;
                 }
                 ++texts;
-                const float design = static_cast<float>(t->bestFit ? t->maxSize : t->fontSize);
-                const float scale = t->followsUiScale ? 1.5f : 1.0f;
-                const engine::TextSizing shown = t->sizing();
-                EXPECT_FLOAT_EQ(shown.bestFit ? shown.maxSize : shown.fontSize, scale * design)
-                    << o->name();
+                // A table's columns keep their size on a screen whose texts alone grow.
+                const bool grows = scaledScreen(name) || t->followsUiScale;
+                EXPECT_NEAR(textPixels(*o), (grows ? 1.5f : 1.0f) * design->second, 0.01f) << path;
             }
             EXPECT_GT(texts, 0);
-            // Every control Tab reaches lies in the window and clear of every other one.
+            // Every control Tab reaches lies in the window and clear of every other one; on a
+            // screen that lays out under the scale it has grown too (a compact arrangement may
+            // give it other proportions, but not much less room than the scale gives).
             const std::vector<engine::GameObject*> stops = game.app().ui().keyFocus().stops();
             EXPECT_GT(stops.size(), 0u);
             for (size_t i = 0; i < stops.size(); ++i) {
                 const engine::UiRect a = rectOf(*stops[i]);
+                if (scaledScreen(name)) {
+                    const auto design = designArea.find(stops[i]->name());
+                    ASSERT_NE(design, designArea.end()) << stops[i]->name();
+                    EXPECT_GE(a.size.x * a.size.y, 1.4f * design->second) << stops[i]->name();
+                }
                 EXPECT_GE(a.min.x, -0.5f) << stops[i]->name();
                 EXPECT_GE(a.min.y, -0.5f) << stops[i]->name();
                 EXPECT_LE(a.max().x, s.w + 0.5f) << stops[i]->name();

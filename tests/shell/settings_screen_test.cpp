@@ -1,7 +1,9 @@
 #include "engine/scene/audio_source.h"
 #include "engine/services.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_scale.h"
+#include "engine/ui/ui_system.h"
 #include "persistent/colour_palette.h"
 #include "shell_fixture.h"
 
@@ -119,11 +121,19 @@ TEST_F(SettingsScreen, TheTextSizeStartsAt100AndItsChoiceOutlivesTheRun) {
     EXPECT_DOUBLE_EQ(game.dump("uisl")["value"].get<double>(), 0.0);
     EXPECT_EQ(game.dump("ui_scale_val")["text"], "100%");
     EXPECT_FALSE(game.app().prefs().hasKey(engine::kUiScaleKey)) << "opening stores nothing";
+    const auto height = [&](const char* name) {
+        game.app().ui().layout();
+        return game.find(name)->getComponent<engine::RectTransform>()->screenRect().size.y;
+    };
+    const float slider = height("uisl");
+    const float label = height("uisl_label");
     game.run(R"({"slider": ["uisl", 2]})");
     EXPECT_EQ(game.dump("ui_scale_val")["text"], "150%");
     EXPECT_EQ(engine::uiScalePercent(game.app().prefs()), 150);
-    // The screen's own texts follow at once.
-    EXPECT_FLOAT_EQ(game.find("uisl_label")->getComponent<engine::Text>()->sizing().maxSize, 51);
+    // The screen's own controls and texts follow at once.
+    game.run(R"({"frames": 1})");
+    EXPECT_NEAR(height("uisl"), 1.5f * slider, 0.01f * slider);
+    EXPECT_NEAR(height("uisl_label"), 1.5f * label, 0.01f * label);
     {
         Game later{dir.path()};
         later.run(R"({"load": "Scenes/settings"})");

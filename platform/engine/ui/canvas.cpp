@@ -3,6 +3,7 @@
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "ui_fields.h"
+#include "ui_scale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,10 +39,15 @@ const Canvas& Canvas::rootCanvas() const {
     return *root;
 }
 
+bool Canvas::scalesWithUi() const {
+    return rootCanvas().followsUiScale;
+}
+
 float Canvas::pixelScale() const {
     const Canvas& root = rootCanvas();
+    const float player = root.followsUiScale && attached() ? uiScale(app().prefs()) : 1.0f;
     if (root.scaleMode == CanvasScaleMode::ConstantPixelSize) {
-        return root.scaleFactor > 0.0f ? root.scaleFactor : 1.0f;
+        return (root.scaleFactor > 0.0f ? root.scaleFactor : 1.0f) * player;
     }
     const glm::vec2 screen = screenSize(app());
     const glm::vec2 ref = glm::max(root.referenceResolution, glm::vec2(1.0f));
@@ -50,7 +56,7 @@ float Canvas::pixelScale() const {
     const float logW = std::log2(screen.x / ref.x);
     const float logH = std::log2(screen.y / ref.y);
     const float match = std::clamp(root.matchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp2(logW + (logH - logW) * match);
+    return std::exp2(logW + (logH - logW) * match) * player;
 }
 
 glm::vec2 Canvas::size() const {
@@ -95,6 +101,7 @@ void Canvas::load(const nlohmann::json& json, LoadContext& /*context*/) {
     f.read("matchWidthOrHeight", matchWidthOrHeight);
     f.read("scaleFactor", scaleFactor);
     f.read("keepBannerFree", keepBannerFree);
+    f.read("followsUiScale", followsUiScale);
     f.finish();
 }
 

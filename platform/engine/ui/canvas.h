@@ -34,13 +34,21 @@ public:
     /// it: the strip's room is kept whether or not a banner shows, so nothing moves when
     /// one arrives.
     bool keepBannerFree = false;
+    /// On a root canvas: the tree lays out under the player's UI scale (ui_scale.h). Its units
+    /// grow by the scale, so controls, boxes and texts grow together and the tree sees a
+    /// window that many times smaller; its texts then take no growth of their own
+    /// (Text::sizing). Off, only the tree's texts grow, within their boxes.
+    bool followsUiScale = false;
 
     /// No Canvas above it: it lays out against the window.
     bool isRoot() const;
     /// The root canvas of this one's tree (itself when it is a root).
     const Canvas& rootCanvas() const;
-    /// Pixels per canvas unit for the current window size.
+    /// Pixels per canvas unit for the current window size, the UI scale included when the
+    /// root canvas follows it.
     float pixelScale() const;
+    /// Whether this canvas's tree lays out under the UI scale (its root's followsUiScale).
+    bool scalesWithUi() const;
     /// The window in canvas units.
     glm::vec2 size() const;
     /// Places the canvas over the window: world position at the window's centre,

@@ -1,6 +1,8 @@
 #include "text.h"
 
+#include "canvas.h"
 #include "engine/app.h"
+#include "engine/game_object.h"
 #include "engine/resources.h"
 #include "ui_fields.h"
 #include "ui_scale.h"
@@ -29,7 +31,8 @@ TextSizing Text::sizing() const {
     s.bestFit = bestFit;
     s.minSize = static_cast<float>(minSize);
     s.maxSize = static_cast<float>(maxSize);
-    const float scale = attached() && followsUiScale ? uiScale(app().prefs()) : 1.0f;
+    const float scale =
+        attached() && followsUiScale && !underScaledCanvas() ? uiScale(app().prefs()) : 1.0f;
     if (scale <= 1.0f) {
         return s;
     }
@@ -44,6 +47,16 @@ TextSizing Text::sizing() const {
     s.maxSize *= scale;
     s.fontSize *= scale;
     return s;
+}
+
+bool Text::underScaledCanvas() const {
+    // Such a canvas already grows the text with its box; growing it here too would grow it twice.
+    for (const Transform* t = &transform(); t != nullptr; t = t->parent()) {
+        if (const Canvas* c = t->gameObject().getComponent<Canvas>()) {
+            return c->scalesWithUi();
+        }
+    }
+    return false;
 }
 
 std::shared_ptr<Font> Text::font() {

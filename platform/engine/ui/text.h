@@ -75,8 +75,11 @@ public:
     std::vector<TextRun> runs() const;
     /// The sizes to draw with under the player's UI scale (ui_scale.h): the text grows by the
     /// scale as far as its rectangle holds it, and never below the sizes the screen gives, so a
-    /// larger scale clips or crowds nothing that fits at 100 %.
+    /// larger scale clips or crowds nothing that fits at 100 %. Under a canvas that follows the
+    /// scale the screen's sizes stand: the canvas grows them.
     TextSizing sizing() const;
+    /// Whether the text's canvas lays out under the UI scale (Canvas::followsUiScale).
+    bool underScaledCanvas() const;
     /// The characters a player sees, marks removed.
     std::string visibleText() const;
     /// The font file, looked up by name on first use; null (logged once) when unknown.

@@ -1,6 +1,8 @@
-// The player's UI scale: every root canvas draws its units this much larger (Canvas::pixelScale),
-// so text and controls grow on every screen at once while the 3D world stays as it is. The
-// choice is a percentage kept in the preferences.
+// The player's UI scale. A root canvas that follows it (Canvas::followsUiScale) draws its units
+// this much larger, so its controls, boxes and texts grow together and it lays out against a
+// window that many times smaller; on any other canvas only the texts grow, within their boxes
+// (Text::sizing). The 3D world stays as it is. The choice is a percentage kept in the
+// preferences.
 #pragma once
 
 #include <array>
