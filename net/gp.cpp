@@ -454,6 +454,11 @@ void GP::onNetworkDestroy() {
     }
     gone_ = true;
     if (Cmgr* c = cmgr()) {
+        // A player's connection may end without a word from them (the host stops hearing a
+        // node that has stalled): the name ties the node's own connection line to the match.
+        if (!c->run.ended) {
+            app_.log().infof("{} left the match.", playerName.get());
+        }
         // The others may all be at the error limit already: the host looks again next frame,
         // once this player is off the list.
         if (netlayer::Node::of(app_).isHost() && !c->run.ended) {

@@ -54,6 +54,9 @@ engine::Task judgeWaitingWords(engine::App& app) {
         shared.waitingWords.pop_front();
         Cmgr* c = findCmgr(app);
         if (c == nullptr) {
+            app.log().warningf("'{}' from {} and {} more: no match to judge them; dropped.", job.w,
+                               job.user, shared.waitingWords.size());
+            shared.waitingWords.clear();
             break;
         }
         char16_t verdict = job.fault ? u'3' : 0;
@@ -63,6 +66,9 @@ engine::Task judgeWaitingWords(engine::App& app) {
         // The sender may have left while the dictionary answered.
         if (auto* gp = dynamic_cast<GP*>(netlayer::Node::of(app).find(job.sender))) {
             gp->applyVerdict(verdict, job.w, job.user, job.x, job.y);
+        } else {
+            app.log().warningf("'{}' from {}: the sender left before its verdict; dropped.", job.w,
+                               job.user);
         }
     }
 }
@@ -76,6 +82,8 @@ void GP::wordConfirmOnHost(const std::string& w, const std::string& user,
     }
     Cmgr* c = cmgr();
     if (c == nullptr || c->run.ended) {
+        app_.log().warningf("CmdWordConfirm '{}' from {}: {}; dropped.", w, playerName.get(),
+                            c == nullptr ? "no match is loaded" : "the match has ended");
         return;
     }
     LobbyShared& shared = LobbyShared::of(app_);
@@ -104,6 +112,7 @@ void GP::applyVerdict(char16_t verdict, const std::string& w, const std::string&
                       const std::vector<std::int16_t>& x, const std::vector<std::int16_t>& y) {
     Cmgr* c = cmgr();
     if (c == nullptr) {
+        app_.log().warningf("The verdict on '{}' from {}: no match is loaded; dropped.", w, user);
         return;
     }
     const bool known = verdict == u'1' || verdict == u'2' || verdict == u'3' || verdict == u'F';

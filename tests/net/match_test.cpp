@@ -208,6 +208,8 @@ TEST(NetworkedMatch, NoErrorLimitNeverEndsItAndADroppedClientKeepsItsRow) {
         const auto& rows = cmgrOf(*p).uFin;
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].playerName, gone);
+        // Its connection's number alone would not say who went.
+        EXPECT_TRUE(p->game.app().log().contains(gone + " left the match."));
     }
     // The others play on.
     const lexidice::Path next = m.unseenLaid().front();
@@ -324,6 +326,15 @@ TEST(NetworkedMatch, AClientThatDropsWhileTheOthersAreAtTheLimitEndsTheMatch) {
         EXPECT_EQ(cmgrOf(*p).uFin[0].playerName, gone);
     }
     ASSERT_TRUE(m.step([&] { return cmgrOf(m.host).run.recordsWritten == 1; }));
+
+    // A word that reaches the host after the end is not judged, and the host says so.
+    const lexidice::Path late = m.unseenLaid().front();
+    sendPath(m.a, late);
+    ASSERT_TRUE(m.step([&] {
+        return m.host.game.app().log().contains("CmdWordConfirm '" + *late.word + "' from " +
+                                                me(m.a) + ": the match has ended; dropped.");
+    }));
+    EXPECT_EQ(player(m.host, me(m.a))->wc.get(), 0);
 }
 
 } // namespace
