@@ -106,11 +106,12 @@ struct MatchRun {
     std::string resumedFrom;
     /// The file the last save wrote; empty before.
     std::string savedFile;
-    /// The chosen line of the found-word list (its word's place among the found words), −1.
-    int chosenFound = -1;
+    /// The chosen word of the found-word list (its path's place in gs.lst), −1: a word found
+    /// later, wherever it goes in the list, moves neither the choice nor its open definition.
+    int chosenFoundPath = -1;
     /// The chosen found word's definition shows under it.
     bool foundDefinitionOpen = false;
-    /// For each line of the found-word list, the place of the found word it belongs to.
+    /// For each line of the found-word list, the place in gs.lst of the word it belongs to.
     std::vector<int> foundLines;
     /// Found words in the order this controller saw them found (the word list's order).
     std::vector<std::string> foundOrder;
@@ -236,6 +237,10 @@ public:
     void pressFoundChoice();
     /// The words of the found-word list.
     int foundWordCount() const;
+    /// The chosen word's place among the listed words, −1 when none is chosen.
+    int chosenFoundPlace() const;
+    /// Words Page Up and Page Down move the found-word list's choice by.
+    int foundWordsPerPage() const;
     /// The chosen found word's line on the screen, with its definition's lines when asked;
     /// nothing when none is chosen.
     std::optional<engine::UiRect> foundLinesRect(bool withDefinition) const;
@@ -378,6 +383,12 @@ private:
     void showFoundList(bool toNewest);
     /// Sizes the found-word list to `lines` lines inside its scrolling frame.
     void fitFoundList(std::size_t lines, bool toNewest);
+    /// Lays the lines of a list's text kFoundListLineHeight font sizes apart, whatever its font
+    /// draws by itself, and returns that pitch: such a list is sized, hit and outlined by its
+    /// line count.
+    static float pitchListLines(engine::Text* shown, float fallbackSize);
+    /// The listed words' places in gs.lst, in the list's order.
+    std::vector<int> foundPaths() const;
     /// Multiplayer: lists the found words of `sel_player`, marked in `colour`.
     void showPlayersWords(const glm::vec4& colour);
     void setUpFoundListKeys();

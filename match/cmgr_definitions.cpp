@@ -36,12 +36,15 @@ std::string Cmgr::definitionOf(const std::string& word) const {
 }
 
 void Cmgr::chooseFoundWord(int n) {
+    const std::vector<int> words = foundPaths();
+    const int path =
+        n >= 0 && n < static_cast<int>(words.size()) ? words[static_cast<std::size_t>(n)] : -1;
     // A click on the open line closes it; on any other line it opens that one.
-    if (n == run.chosenFound && run.foundDefinitionOpen) {
-        run.chosenFound = -1;
+    if (path < 0 || (path == run.chosenFoundPath && run.foundDefinitionOpen)) {
+        run.chosenFoundPath = -1;
         run.foundDefinitionOpen = false;
     } else {
-        run.chosenFound = n;
+        run.chosenFoundPath = path;
         run.foundDefinitionOpen = true;
     }
     showFoundList(false);
@@ -49,31 +52,54 @@ void Cmgr::chooseFoundWord(int n) {
 
 void Cmgr::chooseFoundLine() {
     if (const auto index = lineUnderPointer("wcontent", run.foundLines.size())) {
-        chooseFoundWord(run.foundLines[*index]);
+        const int path = run.foundLines[*index];
+        const std::vector<int> words = foundPaths();
+        chooseFoundWord(
+            static_cast<int>(std::find(words.begin(), words.end(), path) - words.begin()));
     }
 }
 
+std::vector<int> Cmgr::foundPaths() const {
+    // A word's lines follow one another: its definition's lines come straight after it.
+    std::vector<int> out;
+    for (const int path : run.foundLines) {
+        if (out.empty() || out.back() != path) {
+            out.push_back(path);
+        }
+    }
+    return out;
+}
+
 int Cmgr::foundWordCount() const {
-    return run.foundLines.empty() ? 0 : run.foundLines.back() + 1;
+    return static_cast<int>(foundPaths().size());
+}
+
+int Cmgr::chosenFoundPlace() const {
+    const std::vector<int> words = foundPaths();
+    const auto at = std::find(words.begin(), words.end(), run.chosenFoundPath);
+    return run.chosenFoundPath < 0 || at == words.end() ? -1 : static_cast<int>(at - words.begin());
 }
 
 void Cmgr::moveFoundChoice(int by) {
-    const int n = foundWordCount();
+    const std::vector<int> words = foundPaths();
+    const int n = static_cast<int>(words.size());
     if (n == 0) {
         return;
     }
     // The first step chooses the end it comes from: down the first word, up the newest.
-    const int from = run.chosenFound >= 0 ? run.chosenFound : (by > 0 ? -1 : n);
-    run.chosenFound = std::clamp(from + by, 0, n - 1);
+    const int place = chosenFoundPlace();
+    const int from = place >= 0 ? place : (by > 0 ? -1 : n);
+    run.chosenFoundPath = words[static_cast<std::size_t>(std::clamp(from + by, 0, n - 1))];
     showFoundList(false);
 }
 
 void Cmgr::pressFoundChoice() {
-    if (foundWordCount() == 0) {
+    const std::vector<int> words = foundPaths();
+    if (words.empty()) {
         return;
     }
-    if (run.chosenFound < 0) {
-        run.chosenFound = 0;
+    if (chosenFoundPlace() < 0) {
+        run.chosenFoundPath = words.front();
         run.foundDefinitionOpen = true;
     } else {
         run.foundDefinitionOpen = !run.foundDefinitionOpen;
@@ -81,11 +107,29 @@ void Cmgr::pressFoundChoice() {
     showFoundList(false);
 }
 
+int Cmgr::foundWordsPerPage() const {
+    engine::GameObject* frame = object("wframe");
+    auto* scroll = frame != nullptr ? frame->getComponent<engine::ScrollRect>() : nullptr;
+    const engine::RectTransform* view = scroll != nullptr ? scroll->viewport() : nullptr;
+    engine::GameObject* o = object("wcontent");
+    auto* rt = o != nullptr ? o->getComponent<engine::RectTransform>() : nullptr;
+    if (view == nullptr || rt == nullptr || run.foundLines.empty()) {
+        return 1;
+    }
+    const float line = rt->screenRect().size.y / static_cast<float>(run.foundLines.size());
+    if (line <= 0.0f) {
+        return 1;
+    }
+    // The lines the view shows whole, less one that stays in sight from the page before.
+    const auto shown = static_cast<int>(std::floor(view->screenRect().size.y / line + 1e-3f));
+    return std::max(1, shown - 1);
+}
+
 std::optional<engine::UiRect> Cmgr::foundLinesRect(bool withDefinition) const {
     engine::GameObject* o = object("wcontent");
     auto* rt = o != nullptr ? o->getComponent<engine::RectTransform>() : nullptr;
-    const auto first = std::find(run.foundLines.begin(), run.foundLines.end(), run.chosenFound);
-    if (rt == nullptr || run.chosenFound < 0 || first == run.foundLines.end()) {
+    const auto first = std::find(run.foundLines.begin(), run.foundLines.end(), run.chosenFoundPath);
+    if (rt == nullptr || run.chosenFoundPath < 0 || first == run.foundLines.end()) {
         return std::nullopt;
     }
     const engine::UiRect box = rt->screenRect();
@@ -93,7 +137,7 @@ std::optional<engine::UiRect> Cmgr::foundLinesRect(bool withDefinition) const {
     const auto index = static_cast<float>(first - run.foundLines.begin());
     const auto count =
         withDefinition
-            ? static_cast<float>(std::count(first, run.foundLines.end(), run.chosenFound))
+            ? static_cast<float>(std::count(first, run.foundLines.end(), run.chosenFoundPath))
             : 1.0f;
     // Screen rectangles grow upward: the list's lines run down from its top edge.
     return engine::UiRect{{box.min.x, box.max().y - (index + count) * line},
@@ -125,6 +169,7 @@ void Cmgr::setUpFoundListKeys() {
             c->moveFoundChoice(by);
         }
     });
+    lines->perPage = with([](Cmgr* c) { return c != nullptr ? c->foundWordsPerPage() : 1; });
     lines->press = with([](Cmgr* c) {
         if (c != nullptr) {
             c->pressFoundChoice();
@@ -154,27 +199,29 @@ void Cmgr::showFoundList(bool toNewest) {
     const std::size_t lineChars = lineCharsFor(width, fontSize, kDefinitionSpare);
     std::string list;
     run.foundLines.clear();
-    int place = 0;
-    for (const Path& p : gs.lst) {
+    bool chosenListed = false;
+    for (std::size_t i = 0; i < gs.lst.size(); ++i) {
+        const Path& p = gs.lst[i];
         if (!p.isSeen) {
             continue;
         }
+        const auto path = static_cast<int>(i);
         const std::string w = p.word.value_or("");
-        const bool chosen = place == run.chosenFound;
+        const bool chosen = path == run.chosenFoundPath;
+        chosenListed = chosenListed || chosen;
         list += chosen      ? "<color=#7FD8FF>" + w + "</color>\n"
                 : p.isExtra ? "<color=yellow>" + w + "</color>\n"
                             : w + "\n";
-        run.foundLines.push_back(place);
+        run.foundLines.push_back(path);
         if (chosen && run.foundDefinitionOpen) {
             for (const std::string& line : wrapLines(definitionOf(w), lineChars)) {
                 list += "<color=#BFE6FF>" + line + "</color>\n";
-                run.foundLines.push_back(place);
+                run.foundLines.push_back(path);
             }
         }
-        ++place;
     }
-    if (run.chosenFound >= place) {
-        run.chosenFound = -1; // its word is no longer listed
+    if (!chosenListed) {
+        run.chosenFoundPath = -1; // its word is no longer listed
     }
     setText("wcontent", list);
     fitFoundList(run.foundLines.size(), toNewest);
@@ -216,8 +263,10 @@ std::optional<std::size_t> Cmgr::lineUnderPointer(const std::string& name,
     if (!at) {
         return std::nullopt;
     }
-    // Lines run down from the top edge, kFoundListLineHeight font sizes each.
-    const float line = kFoundListLineHeight * static_cast<float>(shown->fontSize);
+    // Lines run down from the top edge, one pitch each.
+    const float line = shown->linePitch > 0.0f
+                           ? shown->linePitch
+                           : kFoundListLineHeight * static_cast<float>(shown->fontSize);
     const float fromTop = rt->rect().max().y - at->y;
     const auto index = static_cast<long>(std::floor(fromTop / line));
     if (index < 0 || index >= static_cast<long>(count)) {

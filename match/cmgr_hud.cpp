@@ -98,9 +98,7 @@ void Cmgr::fitFoundList(std::size_t count, bool toNewest) {
     }
     // The list grows downward by one line per found word inside its frame, which clips and
     // scrolls it; the newest words stay in sight.
-    const engine::Text* shown = o->getComponent<engine::Text>();
-    const float line =
-        kFoundListLineHeight * static_cast<float>(shown != nullptr ? shown->fontSize : 22);
+    const float line = pitchListLines(o->getComponent<engine::Text>(), 22.0f);
     rt->sizeDelta = {0.0f, line * lines};
     if (!toNewest) {
         // A definition opened or closed: the list stays where the player scrolled it.
@@ -114,6 +112,15 @@ void Cmgr::fitFoundList(std::size_t count, bool toNewest) {
             scroll->setNormalizedPosition({0.0f, 0.0f});
         }
     }
+}
+
+float Cmgr::pitchListLines(engine::Text* shown, float fallbackSize) {
+    const float size = shown != nullptr ? static_cast<float>(shown->fontSize) : fallbackSize;
+    const float pitch = kFoundListLineHeight * size;
+    if (shown != nullptr) {
+        shown->linePitch = pitch;
+    }
+    return pitch;
 }
 
 void Cmgr::viewCentrify() {

@@ -102,7 +102,7 @@ void Cmgr::lightPaths(const std::vector<int>& places) {
 void Cmgr::showWordList(bool toTop) {
     engine::GameObject* o = object("wl_content");
     auto* rt = o != nullptr ? o->getComponent<engine::RectTransform>() : nullptr;
-    const engine::Text* shown = o != nullptr ? o->getComponent<engine::Text>() : nullptr;
+    engine::Text* shown = o != nullptr ? o->getComponent<engine::Text>() : nullptr;
     const float fontSize = static_cast<float>(shown != nullptr ? shown->fontSize : 20);
     const float width = rt != nullptr ? rt->rect().size.x : 300.0f;
     const std::size_t lineChars = lineCharsFor(width, fontSize, kDefinitionIndent);
@@ -116,7 +116,7 @@ void Cmgr::showWordList(bool toTop) {
         return;
     }
     rt->sizeDelta = {0.0f,
-                     kFoundListLineHeight * fontSize * static_cast<float>(run.listedLines.size())};
+                     pitchListLines(shown, fontSize) * static_cast<float>(run.listedLines.size())};
     if (toTop) {
         rt->anchoredPosition = {0.0f, 0.0f};
     }

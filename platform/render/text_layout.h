@@ -36,6 +36,7 @@ struct TextLayoutKey {
     bool wrap = true;
     bool ellipsis = false;
     float lineSpacing = 1.0f;
+    float linePitch = 0.0f;
     int atlasGeneration = 0; ///< the glyphs laid out live until the atlas is cleared
     bool operator==(const TextLayoutKey&) const = default;
 };
@@ -51,6 +52,7 @@ struct TextFitKey {
     bool wrap = true;
     bool ellipsis = false;
     float keepLinesOf = 0.0f;
+    float linePitch = 0.0f;
     bool operator==(const TextFitKey&) const = default;
 };
 

@@ -7,6 +7,15 @@
 
 namespace render {
 
+namespace {
+
+/// Pixels from one baseline to the next.
+float lineHeightOf(const TextStyle& style, const FontMetrics& m) {
+    return style.linePitch > 0.0f ? style.linePitch : m.lineHeight * style.lineSpacing;
+}
+
+} // namespace
+
 void decodeUtf8(const std::string& text, std::vector<char32_t>& out) {
     for (size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -43,7 +52,7 @@ glm::vec2 TextPainter::layout(const std::vector<GlyphRun>& runs, const TextStyle
         codeRun_.resize(codes_.size(), r);
     }
     const FontMetrics m = atlas_.metrics(style.face, pixelSize);
-    const float lineHeight = m.lineHeight * style.lineSpacing;
+    const float lineHeight = lineHeightOf(style, m);
     float x = 0.0f;
     int line = 0;
     size_t lineStart = 0;        // first glyph of the current line in placed_
@@ -208,7 +217,7 @@ glm::vec3 TextPainter::caret(const std::vector<GlyphRun>& runs, const TextStyle&
     line = std::max(line, 0);
     const float lineWidth = lineWidths_.empty() ? 0.0f : lineWidths_[static_cast<size_t>(line)];
     const float left = rect.x + (rect.z - lineWidth * unit) * style.align.x;
-    const float lineTop = top - static_cast<float>(line) * m.lineHeight * style.lineSpacing * unit;
+    const float lineTop = top - static_cast<float>(line) * lineHeightOf(style, m) * unit;
     return {left + penX * unit, lineTop - (m.ascender - m.descender) * unit, lineTop};
 }
 
@@ -240,9 +249,9 @@ float TextPainter::drawnSize(TextLayout& layout, std::uint64_t runsVersion,
     if (!style.bestFit) {
         return style.fontSize;
     }
-    const TextFitKey fit{runsVersion,   style.face,     {rect.z, rect.w},
-                         pixelsPerUnit, style.minSize,  style.maxSize,
-                         style.wrap,    style.ellipsis, style.keepLinesOf};
+    const TextFitKey fit{runsVersion,       style.face,     {rect.z, rect.w}, pixelsPerUnit,
+                         style.minSize,     style.maxSize,  style.wrap,       style.ellipsis,
+                         style.keepLinesOf, style.linePitch};
     if (runsVersion == TextLayout::kUnversioned || !layout.fitValid || !(layout.fitKey == fit)) {
         layout.fitSize = fitSize(runs, style, {rect.z, rect.w}, pixelsPerUnit);
         layout.fitKey = fit;
@@ -261,8 +270,9 @@ void TextPainter::draw(TextLayout& layout, std::uint64_t runsVersion,
     const bool fresh = runsVersion == TextLayout::kUnversioned;
     const float size = drawnSize(layout, runsVersion, runs, style, rect, pixelsPerUnit);
     const int pixelSize = std::max(1, static_cast<int>(std::lround(size * pixelsPerUnit)));
-    const TextLayoutKey key{runsVersion, style.face,     pixelSize,         rect.z * pixelsPerUnit,
-                            style.wrap,  style.ellipsis, style.lineSpacing, atlas_.generation()};
+    const TextLayoutKey key{
+        runsVersion,    style.face,        pixelSize,       rect.z * pixelsPerUnit, style.wrap,
+        style.ellipsis, style.lineSpacing, style.linePitch, atlas_.generation()};
     if (fresh || !layout.valid || !(layout.key == key)) {
         prepare(layout, key, runs, style);
     }
@@ -380,7 +390,7 @@ void TextPainter::prepare(TextLayout& layout, const TextLayoutKey& key,
     layout.valid = true;
     layout.key = key;
     layout.metrics = atlas_.metrics(style.face, key.pixelSize);
-    layout.lineHeight = layout.metrics.lineHeight * style.lineSpacing;
+    layout.lineHeight = lineHeightOf(style, layout.metrics);
     layout.byLines = !(style.wrap && !style.ellipsis && key.maxWidth > 0.0f);
     layout.starts.clear();
     layout.placed.clear();

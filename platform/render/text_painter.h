@@ -37,6 +37,9 @@ struct TextStyle {
     /// Best fit first shrinks the size until the lines fit, down to the minimum.
     bool ellipsis = false;
     float lineSpacing = 1.0f;
+    /// Above 0: pixels from one baseline to the next, in place of the font's line times
+    /// lineSpacing, so a list sized by its line count lines up with what is drawn.
+    float linePitch = 0.0f;
     /// Above 0: glyphs whose colour has a relative luminance below this get a light halo of
     /// `haloColor` behind them, so a dark ink (a player's blue) reads on a dark panel.
     float haloBelowLuminance = 0.0f;

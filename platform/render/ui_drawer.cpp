@@ -287,8 +287,9 @@ UiDrawer::TextCache& UiDrawer::cacheOf(engine::Text& text) {
     return cache;
 }
 
-TextStyle UiDrawer::styleOf(engine::Text& text) {
+TextStyle UiDrawer::styleOf(engine::Text& text, float pixelsPerUnit) {
     TextStyle style;
+    style.linePitch = text.linePitch * pixelsPerUnit;
     style.face = faceOf(text);
     const engine::TextSizing sizing = text.sizing();
     style.fontSize = sizing.fontSize;
@@ -316,15 +317,14 @@ void UiDrawer::fitGroups(const std::vector<engine::UiDrawItem>& items) {
             underEdgeOn(item.rect->transform())) {
             continue;
         }
-        const TextStyle style = styleOf(*text);
+        const float pixelsPerUnit = glm::length(glm::vec3(drawMatrix(*item.rect)[0]));
+        const TextStyle style = styleOf(*text, pixelsPerUnit);
         if (!style.bestFit) {
             continue;
         }
-        const glm::mat4 world = drawMatrix(*item.rect);
         TextCache& cache = cacheOf(*text);
-        const float fit =
-            text_.drawnSize(cache.layout, cache.version, cache.runs, style,
-                            rectOf(item.rect->rect()), glm::length(glm::vec3(world[0])));
+        const float fit = text_.drawnSize(cache.layout, cache.version, cache.runs, style,
+                                          rectOf(item.rect->rect()), pixelsPerUnit);
         const auto [at, added] = groupSize_.emplace(text->fitGroup, fit);
         if (!added) {
             at->second = std::min(at->second, fit);
@@ -340,7 +340,7 @@ void UiDrawer::drawText(engine::Text& text, const glm::vec4& rect, const glm::ma
     // Pixels per local unit along the element's own x axis: rotation leaves its length alone.
     const float pixelsPerUnit = glm::length(glm::vec3(world[0]));
     TextCache& cache = cacheOf(text);
-    TextStyle style = styleOf(text);
+    TextStyle style = styleOf(text, pixelsPerUnit);
     if (const auto group = groupSize_.find(text.fitGroup);
         style.bestFit && group != groupSize_.end()) {
         style.bestFit = false;
@@ -391,8 +391,9 @@ void UiDrawer::drawCaret(engine::InputField& field) {
     const glm::vec4 rect = rectOf(rt->rect());
     // The caret counts characters of what the player sees.
     scratch_.assign(1, GlyphRun{text->visibleText(), glm::vec4(1.0f), false});
-    const glm::vec3 at = text_.caret(text->text.empty() ? scratch_ : runsOf(*text), styleOf(*text),
-                                     rect, pixelsPerUnit, field.caretPosition());
+    const glm::vec3 at =
+        text_.caret(text->text.empty() ? scratch_ : runsOf(*text), styleOf(*text, pixelsPerUnit),
+                    rect, pixelsPerUnit, field.caretPosition());
     const float width = std::max(1.0f, 2.0f / std::max(pixelsPerUnit, 1e-3f));
     quad(world, {at.x, at.y, width, at.z - at.y}, {0, 0}, {1, 1}, text->drawColor(),
          textures_.white());
@@ -411,7 +412,7 @@ void UiDrawer::drawList(engine::Dropdown& dropdown) {
             caption = t->gameObject().getComponent<engine::Text>();
         }
     }
-    TextStyle style = caption != nullptr ? styleOf(*caption) : TextStyle{};
+    TextStyle style = caption != nullptr ? styleOf(*caption, pixelsPerUnit) : TextStyle{};
     if (caption == nullptr) {
         style.face = glyphs_.fallbackFace();
         style.fontSize = 14.0f;

@@ -63,7 +63,8 @@ private:
               const glm::vec2& uv1, const glm::vec4& color, unsigned texture);
     TextCache& cacheOf(engine::Text& text);
     const std::vector<GlyphRun>& runsOf(engine::Text& text) { return cacheOf(text).runs; }
-    TextStyle styleOf(engine::Text& text);
+    /// `pixelsPerUnit`: screen pixels per unit of the text's rectangle.
+    TextStyle styleOf(engine::Text& text, float pixelsPerUnit);
     int faceOf(engine::Text& text);
 
     engine::App& app_;

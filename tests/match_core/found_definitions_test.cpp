@@ -61,7 +61,7 @@ TEST_F(FoundDefinitions, AClickChoosesTheLineUnderThePointer) {
     // The middle of the second line.
     m.app().input().setPointer({box.center().x, box.max().y - 1.5f * line}, false);
     c->chooseFoundLine();
-    EXPECT_EQ(c->run.chosenFound, 1);
+    EXPECT_EQ(c->run.chosenFoundPath, 1);
     EXPECT_NE(list().find("<color=#7FD8FF>" + word(1) + "</color>"), std::string::npos);
 }
 

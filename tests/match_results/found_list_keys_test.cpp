@@ -1,8 +1,10 @@
-// The match's found-word list by keyboard: Tab reaches it, the arrows move the chosen line, Enter
-// and Space open and close its definition, and the chosen line and its definition stay in view
-// in both window shapes. A drag on the list scrolls it and chooses nothing.
+// The match's found-word list by keyboard: Tab reaches it, the arrows move the chosen line and
+// Page Up and Page Down move it a page, Enter and Space open and close its definition, and the
+// chosen line and its definition stay in view in both window shapes. A word found later keeps
+// the choice on its word; a drag on the list scrolls it and chooses nothing.
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "match_play.h"
 
@@ -62,10 +64,19 @@ protected:
         const auto word = c->foundLinesRect(false);
         EXPECT_GE((lines->size.y > view.size.y ? word : lines)->min.y, view.min.y - slack);
         EXPECT_LE(lines->max().y, view.max().y + slack);
-        // The list is sized by the lines it shows.
+        // The list is sized by the lines it shows, and its text draws them that far apart.
         const std::string text = m.text("wcontent");
-        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'),
-                  static_cast<long>(c->run.foundLines.size()));
+        const auto count = static_cast<long>(c->run.foundLines.size());
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), count);
+        engine::GameObject* content = m.find("wcontent");
+        EXPECT_NEAR(content->getComponent<engine::Text>()->linePitch * static_cast<float>(count),
+                    content->getComponent<engine::RectTransform>()->rect().size.y, 0.01f);
+    }
+    /// The chosen word's line is lit and its definition's lines follow it.
+    bool openUnder(const std::string& word) {
+        return m.text("wcontent")
+                   .find("<color=#7FD8FF>" + word + "</color>\n" + kDefinitionColour) !=
+               std::string::npos;
     }
 
     GameApp m;
@@ -76,14 +87,14 @@ protected:
 
 TEST_P(FoundListKeys, TabReachesTheListArrowsChooseEnterAndSpaceOpenAndClose) {
     ASSERT_TRUE(tabToList());
-    EXPECT_EQ(c->run.chosenFound, -1) << "reaching the list chooses nothing yet";
+    EXPECT_EQ(c->chosenFoundPlace(), -1) << "reaching the list chooses nothing yet";
     key("down");
-    EXPECT_EQ(c->run.chosenFound, 0);
+    EXPECT_EQ(c->chosenFoundPlace(), 0);
     EXPECT_FALSE(definitionShown()) << "moving only chooses";
     key("down");
     key("down");
     key("up");
-    EXPECT_EQ(c->run.chosenFound, 1);
+    EXPECT_EQ(c->chosenFoundPlace(), 1);
     EXPECT_EQ(focus(), "wframe") << "the arrows stay with the list";
     // The focus outline is round the chosen line.
     const auto outline = m.app().ui().keyFocus().outline();
@@ -99,22 +110,22 @@ TEST_P(FoundListKeys, TabReachesTheListArrowsChooseEnterAndSpaceOpenAndClose) {
         << "the second found word's definition: " << m.text("wcontent");
     expectChosenInView();
     key("down");
-    EXPECT_EQ(c->run.chosenFound, 2);
+    EXPECT_EQ(c->chosenFoundPlace(), 2);
     EXPECT_TRUE(definitionShown()) << "an open definition follows the chosen line";
     key("space");
     EXPECT_FALSE(definitionShown());
-    EXPECT_EQ(c->run.chosenFound, 2) << "closing keeps the line chosen";
+    EXPECT_EQ(c->chosenFoundPlace(), 2) << "closing keeps the line chosen";
 
     // The ends hold: up past the first word, down past the newest.
     for (int i = 0; i < found() + 3; ++i) {
         key("up");
     }
-    EXPECT_EQ(c->run.chosenFound, 0);
+    EXPECT_EQ(c->chosenFoundPlace(), 0);
     expectChosenInView();
     for (int i = 0; i < found() + 3; ++i) {
         key("down");
     }
-    EXPECT_EQ(c->run.chosenFound, found() - 1);
+    EXPECT_EQ(c->chosenFoundPlace(), found() - 1);
     key("enter");
     expectChosenInView();
 }
@@ -131,8 +142,78 @@ TEST_P(FoundListKeys, TheChosenLineAndItsDefinitionStayInViewWhereverTheListWasS
     for (int i = 0; i < found(); ++i) {
         key("up");
     }
-    EXPECT_EQ(c->run.chosenFound, 0);
+    EXPECT_EQ(c->chosenFoundPlace(), 0);
     expectChosenInView();
+}
+
+TEST_P(FoundListKeys, PageDownAndPageUpMoveTheChosenLineByTheWordsAViewShows) {
+    ASSERT_TRUE(tabToList());
+    key("down");
+    ASSERT_EQ(c->chosenFoundPlace(), 0);
+    // A page is the lines the view shows whole, less one kept from the page before.
+    const int page = c->foundWordsPerPage();
+    const float view =
+        m.find("wframe")->getComponent<engine::ScrollRect>()->viewport()->screenRect().size.y;
+    const float line = c->foundLinesRect(false)->size.y;
+    EXPECT_LE(static_cast<float>(page + 1) * line, view + 0.5f);
+    EXPECT_GT(static_cast<float>(page + 2) * line, view);
+    ASSERT_GT(page, 1);
+    ASSERT_LT(2 * page, found());
+
+    key("pagedown");
+    EXPECT_EQ(c->chosenFoundPlace(), page);
+    expectChosenInView();
+    key("pagedown");
+    EXPECT_EQ(c->chosenFoundPlace(), 2 * page);
+    key("pageup");
+    EXPECT_EQ(c->chosenFoundPlace(), page);
+    key("enter");
+    key("pageup");
+    EXPECT_EQ(c->chosenFoundPlace(), 0);
+    EXPECT_TRUE(openUnder(foundWord(0))) << "an open definition follows the chosen line";
+    expectChosenInView();
+    // The ends hold.
+    for (int i = 0; i <= found() / page; ++i) {
+        key("pagedown");
+    }
+    EXPECT_EQ(c->chosenFoundPlace(), found() - 1);
+    expectChosenInView();
+    key("pageup");
+    EXPECT_EQ(c->chosenFoundPlace(), found() - 1 - page);
+    EXPECT_EQ(focus(), "wframe") << "the pages stay with the list";
+}
+
+TEST_P(FoundListKeys, AWordFoundBeforeTheChosenOneMovesNeitherTheChoiceNorItsOpenDefinition) {
+    // Two hidden words; the later one is found and chosen, then the earlier one is found.
+    const std::vector<lexidice::Path>& laid = c->gs.lst;
+    std::vector<std::size_t> hidden;
+    for (std::size_t i = 0; i < laid.size(); ++i) {
+        if (!laid[i].isSeen && !laid[i].isExtra) {
+            hidden.push_back(i);
+        }
+    }
+    ASSERT_GE(hidden.size(), 2U);
+    const lexidice::Path later = laid[hidden.back()];
+    const lexidice::Path earlier = laid[hidden.front()];
+    const std::string word = later.word.value_or("");
+    findWord(m, later);
+    ASSERT_TRUE(tabToList());
+    key("up"); // the last word of the list
+    ASSERT_EQ(foundWord(c->chosenFoundPlace()), word);
+    key("enter");
+    ASSERT_TRUE(openUnder(word));
+    const int place = c->chosenFoundPlace();
+
+    findWord(m, earlier);
+    testing_support::runFrames(m.app(), 2);
+    EXPECT_EQ(c->chosenFoundPlace(), place + 1) << "the new word goes in before it";
+    EXPECT_EQ(foundWord(c->chosenFoundPlace()), word);
+    EXPECT_TRUE(c->run.foundDefinitionOpen);
+    EXPECT_TRUE(openUnder(word)) << m.text("wcontent");
+    expectChosenInView();
+    // The keys go on from the same word.
+    key("up");
+    EXPECT_EQ(c->chosenFoundPlace(), place);
 }
 
 TEST_P(FoundListKeys, ADragOnTheListScrollsAndChoosesNothing) {
@@ -143,12 +224,12 @@ TEST_P(FoundListKeys, ADragOnTheListScrollsAndChoosesNothing) {
     // Pressed, then let go far below in the very next frame: a flick.
     m.run(nlohmann::json{{"pointer", {at.x, at.y, true}}}.dump());
     m.run(nlohmann::json{{"pointer", {at.x, at.y - 0.3f * view.size.y, false}}}.dump());
-    EXPECT_EQ(c->run.chosenFound, -1) << "a drag is no choice";
+    EXPECT_EQ(c->chosenFoundPlace(), -1) << "a drag is no choice";
     EXPECT_NE(scroll->normalizedPosition().y, before) << "it scrolls";
     // Pressed and let go in place, it chooses the line under it.
     m.run(nlohmann::json{{"pointer", {at.x, at.y, true}}}.dump());
     m.run(nlohmann::json{{"pointer", {at.x, at.y, false}}}.dump());
-    EXPECT_GE(c->run.chosenFound, 0);
+    EXPECT_GE(c->chosenFoundPlace(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FoundListKeys,

@@ -10,22 +10,18 @@
 
 namespace results_test {
 
-namespace {
-
-void confirm(testing_support::GameApp& m, const lexidice::Path& p) {
+void findWord(testing_support::GameApp& m, const lexidice::Path& p) {
     lexidice::Cmgr& c = m.loadedCmgr();
     char16_t v = 0;
     m.runTask(c.wordConfirm(p.word.value_or(""), c.gs.me.value_or(""), p.x, p.y, v));
     c.changeScore("DEFAULT", v, p.word.value_or(""));
 }
 
-} // namespace
-
 void findWords(testing_support::GameApp& m, std::size_t n) {
     const std::vector<lexidice::Path> laid = m.loadedCmgr().gs.lst;
     for (std::size_t i = 0; i < n && i < laid.size(); ++i) {
         if (!laid[i].isExtra && !laid[i].isSeen) {
-            confirm(m, laid[i]);
+            findWord(m, laid[i]);
         }
     }
 }

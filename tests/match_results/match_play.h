@@ -12,6 +12,8 @@ namespace results_test {
 
 /// Confirms every laid word still hidden; the last one wins the match.
 void findAllWords(testing_support::GameApp& m);
+/// Confirms the laid word `p`.
+void findWord(testing_support::GameApp& m, const lexidice::Path& p);
 /// Confirms the first `n` laid words.
 void findWords(testing_support::GameApp& m, std::size_t n);
 /// Confirms a word that is in no dictionary: one error.

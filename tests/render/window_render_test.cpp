@@ -6,8 +6,8 @@
 //           tiles; scroll view, drop-down list and caret; image fills and aspect;
 //           a render-texture camera; banner and notices; window events; glow by
 //           quality level; the saved-game preview rectangle; lines wrapped at a space;
-//           lines cut with an ellipsis; long scrolled texts laid out and drawn where
-//           they show; game controllers' events
+//           lines cut with an ellipsis; lines a set pitch apart; long scrolled texts laid
+//           out and drawn where they show; game controllers' events
 #include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/quality_choice.h"
@@ -841,6 +841,51 @@ int differing(const std::vector<glm::vec3>& a, const std::vector<glm::vec3>& b) 
         n += a[i] != b[i] ? 1 : 0;
     }
     return n;
+}
+
+TEST_F(WindowRender, ATextWithALinePitchDrawsItsLinesThatFarApartAtEveryCanvasScale) {
+    struct Case {
+        glm::vec2 reference; ///< the canvas's units: half the window draws every unit twice
+        engine::TextOverflow overflow;
+    };
+    const Case cases[] = {{{kWidth, kHeight}, engine::TextOverflow::Wrap},
+                          {{kWidth, kHeight}, engine::TextOverflow::Ellipsis},
+                          {{kWidth / 2.0f, kHeight / 2.0f}, engine::TextOverflow::Wrap}};
+    // Far from the font's own line at this size, so either is told apart.
+    constexpr float kPitch = 37.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reference.x);
+        SCOPED_TRACE(static_cast<int>(c.overflow));
+        engine::GameObject& canvas = render_fixture::buildCanvas(*app, c.reference);
+        const glm::vec2 mid = c.reference / 2.0f;
+        addImage(*app, canvas, "backdrop", {0.1f, 0.1f, 0.1f, 1}, mid, c.reference);
+        engine::GameObject& o =
+            addText(*app, canvas, "lines", "HHHH\nHHHH\nHHHH\nHHHH", mid, {150, 200}, 16);
+        auto* text = o.getComponent<engine::Text>();
+        text->color = {1, 1, 1, 1};
+        text->alignment = engine::TextAnchor::UpperLeft;
+        text->overflow = c.overflow;
+        text->linePitch = kPitch;
+        const Pixels px = frame();
+        // The top rows of each line's ink, from the top of the window down.
+        std::vector<int> tops;
+        bool inInk = false;
+        for (int y = px.h - 1; y >= 0; --y) {
+            const bool ink =
+                px.count(0, y, px.w, y + 1, [](const glm::vec3& v) { return v.r > 0.6f; }) > 0;
+            if (ink && !inInk) {
+                tops.push_back(y);
+            }
+            inInk = ink;
+        }
+        ASSERT_EQ(tops.size(), 4U);
+        const float scale = static_cast<float>(kWidth) / c.reference.x;
+        for (std::size_t k = 1; k < tops.size(); ++k) {
+            EXPECT_NEAR(static_cast<float>(tops[k - 1] - tops[k]), kPitch * scale, 1.0f);
+        }
+        app->world().destroy(canvas);
+        app->world().flushDestroyed();
+    }
 }
 
 TEST_F(WindowRender, ALongTextInAScrollViewShowsTheRowsAWholeLayoutWouldAtEveryPlace) {

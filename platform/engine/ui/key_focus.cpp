@@ -464,6 +464,12 @@ bool KeyFocus::page(GameObject& o, Direction d) {
         return false;
     }
     const int forward = d == Direction::Right || d == Direction::Down ? 1 : -1;
+    if (auto* lines = liveComponent<LineChoice>(o); lines != nullptr && lines->choosable()) {
+        if (lines->move) {
+            lines->move(forward * std::max(1, lines->perPage ? lines->perPage() : 1));
+        }
+        return true;
+    }
     const std::vector<GameObject*> list = items(*scroll);
     if (list.empty()) {
         const float f = static_cast<float>(forward) * (1.0f - kLine);

@@ -7,7 +7,7 @@
 // view is one stop: its own controls are its items, which the arrows walk (scrolling them into
 // view) and tap or confirm presses; a scroll view without items scrolls with the arrows, unless
 // its LineChoice lets the up and down arrows choose among its lines. Page Up and Page Down move
-// either a page.
+// any of them a page.
 //
 // The focused control takes the actions it has a use for, before game code sees them: tap and
 // confirm press a button, toggle or trigger, start the edit of an input field and open or close

@@ -94,11 +94,15 @@ void Text::load(const nlohmann::json& json, LoadContext& /*context*/) {
     f.read("followsUiScale", followsUiScale);
     f.read("fitGroup", fitGroup);
     f.read("haloDarkInk", haloDarkInk);
+    f.read("linePitch", linePitch);
     f.readEnum("overflow", overflow,
                {{"Wrap", TextOverflow::Wrap}, {"Ellipsis", TextOverflow::Ellipsis}});
     f.finish();
     if (fontSize <= 0 || minSize <= 0 || maxSize < minSize) {
         UiFields::bad("fontSize", "sizes above 0 with minSize <= maxSize");
+    }
+    if (!(linePitch >= 0.0f)) {
+        UiFields::bad("linePitch", "0 (the font's own line) or a pitch above 0");
     }
 }
 

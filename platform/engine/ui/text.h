@@ -68,6 +68,9 @@ public:
     bool followsUiScale = true;
     /// Dark inks in this text (a player's blue on the match's dark panels) get a light halo.
     bool haloDarkInk = false;
+    /// Above 0: from one line's top to the next, in the rectangle's units, whatever the font's
+    /// own line. Code that sizes, hit-tests or outlines the lines by their count relies on it.
+    float linePitch = 0.0f;
 
     Text() { color = glm::vec4(0.196f, 0.196f, 0.196f, 1.0f); }
 
