@@ -1,5 +1,7 @@
 #include "database.h"
 
+#include "like_function.h"
+
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <openssl/crypto.h>
@@ -54,6 +56,9 @@ std::shared_ptr<Database> Database::open(const std::string& name, std::vector<st
     }
     if (!failure) {
         failure = db->registerRandom();
+    }
+    if (!failure && registerLike(db->db_) != SQLITE_OK) {
+        failure = sqlite3_errmsg(db->db_);
     }
     if (failure) {
         error = std::move(*failure);
