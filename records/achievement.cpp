@@ -60,6 +60,8 @@ using Request = void (*)(Achievement&);
 
 /// The screen's buttons fill the bottom tenth of the window: notices stand over them.
 constexpr float kAboveTheButtons = 0.1f;
+/// The room between the top of the screen's buttons and a notice, a share of the window.
+constexpr float kNoticeGap = 0.01f;
 
 } // namespace
 
@@ -309,6 +311,21 @@ void Achievement::fitListHeight() {
     const float needed =
         static_cast<float>(a->rcnt) * static_cast<float>(text->fontSize) * kLineSpacing;
     rect->sizeDelta.y = std::max(listMinHeight_, needed);
+}
+
+// Under a larger text size the buttons take more of the window (two rows of them in a tall one);
+// a notice keeps to the room above the highest.
+void Achievement::keepNoticesAboveTheButtons() {
+    float floor = kAboveTheButtons;
+    for (const char* name : {"panel0_btn", "panel1_btn", "panel2_btn", "tomenu_btn"}) {
+        engine::GameObject* button = find(name);
+        const auto* rect =
+            button != nullptr ? button->getComponent<engine::RectTransform>() : nullptr;
+        if (rect != nullptr) {
+            floor = std::max(floor, rect->anchorMax.y + kNoticeGap);
+        }
+    }
+    app().services().setNoticeFloor(floor);
 }
 
 // The listing selects "ALL USERS" in the refilled list; the filter still names the chosen

@@ -79,6 +79,7 @@ private:
     void removeRecords();
     void keepChosenPlayer();
     void fitListHeight();
+    void keepNoticesAboveTheButtons();
     bool* sortFlag(std::string_view request);
     void sortBy(const SortColumn& column);
     void hideArrows();

@@ -70,6 +70,7 @@ void Achievement::fillRankCards() {
         // A table that cannot be cleared holds only stale answers; the queries below use their
         // own keys.
     }
+    keepNoticesAboveTheButtons();
     a->ac->Toast(kExtraWordsNote);
     engine::Log& log = app().log();
     const std::vector<std::string> players = rankedPlayers(*a, log);

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -161,13 +162,13 @@ void closeQuery(AState& a, const lexidice::plugin::CursorHandle& cursor) {
 
 } // namespace
 
-CardLayout cardLayout(int count) {
+CardLayout cardLayout(int count, int perWidth) {
     CardLayout out;
-    if (count <= 0) {
+    if (count <= 0 || perWidth <= 0) {
         return out;
     }
-    out.groups = (count + 2) / 3;
-    const float width = 1.0f / static_cast<float>(3 * out.groups);
+    out.groups = (count + perWidth - 1) / perWidth;
+    const float width = 1.0f / static_cast<float>(perWidth * out.groups);
     float x0 = 0.0f;
     // The best player's card (cell_0) stands first, where the strip opens.
     for (int card = 0; card < count; ++card) {
@@ -191,12 +192,17 @@ engine::GameObject& buildCardTemplate(engine::App& app, engine::Transform& total
 
 void layCards(engine::App& app, engine::Transform& total, engine::GameObject& first, int count,
               const std::function<void(int)>& turn) {
-    const CardLayout layout = cardLayout(count);
+    // Under a larger text size the cards take more of the strip, so their figures and turn-over
+    // button grow with the text.
+    engine::RectTransform* strip = total.gameObject().getComponent<engine::RectTransform>();
+    const engine::Canvas* canvas = strip != nullptr ? strip->canvas() : nullptr;
+    const bool compact = canvas != nullptr && engine::compactCanvas(*canvas);
+    const CardLayout layout = cardLayout(count, compact ? 2 : 3);
     if (layout.slots.empty()) {
         return;
     }
-    if (auto* rect = total.gameObject().getComponent<engine::RectTransform>()) {
-        fillRect(*rect, {0, 0}, {static_cast<float>(layout.groups), 1.0f}, {0, 0});
+    if (strip != nullptr) {
+        fillRect(*strip, {0, 0}, {static_cast<float>(layout.groups), 1.0f}, {0, 0});
     }
     engine::GameObject* last = &first;
     for (const CardSlot& slot : layout.slots) {

@@ -42,19 +42,20 @@ struct CardSlot {
     float x1 = 0;
 };
 
-/// The strip for `count` cards: the container is `groups` parent widths wide (three cards per
-/// width); slots left to right, cell_0 (the best player) first. Empty for no cards.
+/// The strip for `count` cards: the container is `groups` parent widths wide (`perWidth` cards
+/// per width, three by default); slots left to right, cell_0 (the best player) first. Empty for
+/// no cards.
 struct CardLayout {
     int groups = 0;
     std::vector<CardSlot> slots;
 };
-CardLayout cardLayout(int count);
+CardLayout cardLayout(int count, int perWidth = 3);
 
 /// Builds the card template `cell_0` with its seventeen children under `total`.
 engine::GameObject& buildCardTemplate(engine::App& app, engine::Transform& total);
 
-/// Builds `count` cards under `total` (nothing for 0); a click on a card's button calls
-/// `turn(card)`.
+/// Builds `count` cards under `total` (nothing for 0), two per width instead of three while the
+/// screen lays out compact (engine::compactCanvas); a click on a card's button calls `turn(card)`.
 void buildCards(engine::App& app, engine::Transform& total, int count,
                 const std::function<void(int)>& turn);
 

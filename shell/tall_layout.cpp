@@ -68,16 +68,6 @@ template <typename T> void over(T& value, const std::optional<T>& replacement) {
 
 } // namespace
 
-bool compactCanvas(const engine::Canvas& canvas) {
-    const engine::Canvas& root = canvas.rootCanvas();
-    if (!root.scalesWithUi()) {
-        return false;
-    }
-    const glm::vec2 size = root.size();
-    const glm::vec2 design = root.referenceResolution;
-    return std::min(size.x, size.y) < kCompactShare * std::min(design.x, design.y);
-}
-
 void TallLayout::load(const nlohmann::json& fields, engine::LoadContext& /*context*/) {
     engine::UiFields f(fields);
     tallValues = readValues(f);
@@ -143,7 +133,7 @@ void TallLayout::lateUpdate() {
     if (const auto* rt = gameObject().getComponent<engine::RectTransform>()) {
         if (const engine::Canvas* canvas = rt->canvas()) {
             shape = canvas->rootCanvas().size();
-            compact = compactCanvas(*canvas);
+            compact = engine::compactCanvas(*canvas);
         }
     }
     const bool tall = screenShapeOf(shape) == ScreenShape::Portrait;

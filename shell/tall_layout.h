@@ -6,9 +6,10 @@
 // in a wide window the screen file's values return.
 //
 // A canvas that follows the UI scale (engine::Canvas::followsUiScale) lays out against a window
-// smaller than its design; below kCompactShare of the design's shorter side the object takes
-// the "compact" values (wide) or the "compactTall" ones (tall) where the screen gives them, each
-// over the arrangement it would have had otherwise. The shape is the canvas's, not the window's.
+// smaller than its design; below engine::kCompactShare of the design's shorter side the object
+// takes the "compact" values (wide) or the "compactTall" ones (tall) where the screen gives them,
+// each over the arrangement it would have had otherwise. The shape is the canvas's, not the
+// window's.
 #pragma once
 
 #include "engine/component.h"
@@ -17,17 +18,7 @@
 #include <glm/vec3.hpp>
 #include <optional>
 
-namespace engine {
-class Canvas;
-}
-
 namespace lexidice {
-
-/// How much of its design's shorter side a canvas may lose before its screen turns compact.
-inline constexpr float kCompactShare = 0.9f;
-
-/// Whether `canvas`'s tree lays out smaller than its design (see kCompactShare).
-bool compactCanvas(const engine::Canvas& canvas);
 
 class TallLayout : public engine::ComponentOf<TallLayout> {
 public:

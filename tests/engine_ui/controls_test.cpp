@@ -249,6 +249,24 @@ TEST_F(UiFixture, ToggleAndDropdownReportTheirNewValue) {
     EXPECT_EQ(chosen.calls, (std::vector<json>{json::array({1}), json::array({2})}));
 }
 
+TEST_F(UiFixture, ADropdownNearTheWindowsFootOpensItsListAboveItFirstOptionNearest) {
+    GameObject& dd = panel("QBWORDS", canvasObject, {200, 40}, {0, -300});
+    auto& d = dd.addComponent<Dropdown>();
+    d.addOptions({"ALL WORD SETS", "Familiar", "Standard"});
+    // 40 pixels below it, three rows of 40 to show.
+    EXPECT_TRUE(d.opensUpward());
+    tap(centre({0, -300}));
+    ASSERT_TRUE(d.isOpen());
+    tap(centre({0, -300 + 2 * 40})); // the second row above: option 1
+    EXPECT_FALSE(d.isOpen());
+    EXPECT_EQ(d.value(), 1);
+
+    // With room below it opens downward.
+    dd.getComponent<RectTransform>()->anchoredPosition = {0, 100};
+    app.ui().layout();
+    EXPECT_FALSE(d.opensUpward());
+}
+
 TEST_F(UiFixture, DraggingAScrollViewMovesItsContentInsteadOfClicking) {
     GameObject& view = panel("lg_panel", canvasObject, {400, 200});
     GameObject& content = element("Content", view, {1200, 200});

@@ -5,6 +5,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_scale.h"
 #include "records/rank_cards.h"
 #include "records_screen_fixture.h"
 
@@ -57,6 +58,14 @@ TEST(CardLayout, ThreeCardsPerParentWidthHighestScoreFirst) {
         EXPECT_FLOAT_EQ(four.slots[i].x0, static_cast<float>(i) / 6.0f);
         EXPECT_FLOAT_EQ(four.slots[i].x1, static_cast<float>(i + 1) / 6.0f);
     }
+
+    // Two per width: three cards take two widths, a third of the strip each.
+    const CardLayout wider = cardLayout(3, 2);
+    EXPECT_EQ(wider.groups, 2);
+    ASSERT_EQ(wider.slots.size(), 3u);
+    EXPECT_FLOAT_EQ(wider.slots[2].x0, 2.0f / 4.0f);
+    EXPECT_FLOAT_EQ(wider.slots[2].x1, 3.0f / 4.0f);
+    EXPECT_TRUE(cardLayout(3, 0).slots.empty());
 }
 
 TEST_F(Cards, NoSinglePlayerRecordsBuildNoCardButShowTheNotice) {
@@ -105,6 +114,31 @@ TEST_F(Cards, FourPlayersStandInTheirSlotsAndAreFilled) {
     EXPECT_EQ(childText("cell_0", 15), "NORMAL UNERRING NEGLIGENT NEWCOMER ");
     EXPECT_EQ(childText("cell_3", 1), "DORA");
     EXPECT_EQ(childText("cell_3", 15), "TINY ERRING UNFOCUSED NEWCOMER ");
+}
+
+TEST_F(Cards, UnderALargerTextSizeTwoCardsShareTheWidthInsteadOfThree) {
+    for (int n = 1; n <= 4; ++n) {
+        save(n, "P" + std::to_string(n), 100 * n, 4);
+    }
+    // Four cards take two widths either way: two per width, or three and one. The notice keeps
+    // above the screen's buttons, which grow with the text (in two rows in a tall window).
+    struct Case {
+        int percent, w, h;
+        float perWidth;
+    };
+    for (const Case c :
+         {Case{150, 1280, 720, 2}, {100, 1280, 720, 3}, {125, 1280, 720, 2}, {150, 720, 1280, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.percent << " % " << c.w << "x" << c.h);
+        engine::setUiScalePercent(app.prefs(), c.percent);
+        app.input().setScreenSize(c.w, c.h);
+        open();
+        screen().showPanel(2);
+        testing_support::runFrames(app, 1);
+        EXPECT_FLOAT_EQ(rect("cell_1").anchorMin.x, 1.0f / (2.0f * c.perWidth));
+        EXPECT_EQ(rect("total").anchorMax.x, 2.0f);
+        EXPECT_GE(app.services().noticeFloor(), rect("panel0_btn").anchorMax.y);
+        EXPECT_GE(app.services().noticeFloor(), rect("tomenu_btn").anchorMax.y);
+    }
 }
 
 TEST_F(Cards, TheTemplateHasItsChildrenInOrder) {

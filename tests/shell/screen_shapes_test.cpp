@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_scale.h"
 #include "engine/ui/ui_system.h"
@@ -57,6 +58,41 @@ protected:
             EXPECT_GE(r.min.y, -0.5f) << o->name();
             EXPECT_LE(r.max().x, s.w + 0.5f) << o->name();
             EXPECT_LE(r.max().y, s.h + 0.5f) << o->name();
+        }
+    }
+
+    /// What each control Tab reaches measures, by name.
+    std::map<std::string, float> stopAreas() {
+        std::map<std::string, float> out;
+        for (engine::GameObject* o : game.app().ui().keyFocus().stops()) {
+            out[o->name()] = rectOf(*o).size.x * rectOf(*o).size.y;
+        }
+        return out;
+    }
+    /// Every control Tab reaches lies in the window and clear of every other one; given what
+    /// they measured at 100 %, each has grown too (a compact arrangement may give it other
+    /// proportions, but not much less room than the scale gives). A list grows by its rows,
+    /// which are texts: its view keeps its share of the window.
+    void expectStopsApartInView(Shape s, const std::map<std::string, float>* designArea) {
+        const std::vector<engine::GameObject*> stops = game.app().ui().keyFocus().stops();
+        EXPECT_GT(stops.size(), 0u);
+        for (size_t i = 0; i < stops.size(); ++i) {
+            const engine::UiRect a = rectOf(*stops[i]);
+            if (designArea != nullptr && stops[i]->getComponent<engine::ScrollRect>() == nullptr) {
+                const auto design = designArea->find(stops[i]->name());
+                ASSERT_NE(design, designArea->end()) << stops[i]->name();
+                EXPECT_GE(a.size.x * a.size.y, 1.4f * design->second) << stops[i]->name();
+            }
+            EXPECT_GE(a.min.x, -0.5f) << stops[i]->name();
+            EXPECT_GE(a.min.y, -0.5f) << stops[i]->name();
+            EXPECT_LE(a.max().x, s.w + 0.5f) << stops[i]->name();
+            EXPECT_LE(a.max().y, s.h + 0.5f) << stops[i]->name();
+            for (size_t j = i + 1; j < stops.size(); ++j) {
+                const engine::UiRect b = rectOf(*stops[j]);
+                const bool apart = a.max().x <= b.min.x + 0.5f || b.max().x <= a.min.x + 0.5f ||
+                                   a.max().y <= b.min.y + 0.5f || b.max().y <= a.min.y + 0.5f;
+                EXPECT_TRUE(apart) << stops[i]->name() << " overlaps " << stops[j]->name();
+            }
         }
     }
 };
@@ -116,8 +152,8 @@ TEST_F(ScreenShapes, TheMenuTitleDiceAreAllInView) {
 }
 
 /// The screens that lay out under the UI scale: their controls grow with their texts.
-const char* const kScaledScreens[] = {"Scenes/settings", "Scenes/menu", "Scenes/help",
-                                      "Scenes/about", "Scenes/spmenu"};
+const char* const kScaledScreens[] = {"Scenes/settings", "Scenes/menu",   "Scenes/help",
+                                      "Scenes/about",    "Scenes/spmenu", "Scenes/achievements"};
 
 bool scaledScreen(const std::string& screen) {
     return std::find(std::begin(kScaledScreens), std::end(kScaledScreens), screen) !=
@@ -161,15 +197,12 @@ TEST_F(ScreenShapes, AtTheLargestTextSizeEveryScreensTextsGrowAndTheControlsStay
             engine::setUiScalePercent(game.app().prefs(), 100);
             open(screen, s);
             std::map<std::string, float> designText;
-            std::map<std::string, float> designArea;
             for (const auto& [path, o] : byPath(game.app().world())) {
                 if (o->getComponent<engine::Text>() != nullptr) {
                     designText[path] = textPixels(*o);
                 }
             }
-            for (engine::GameObject* o : game.app().ui().keyFocus().stops()) {
-                designArea[o->name()] = rectOf(*o).size.x * rectOf(*o).size.y;
-            }
+            const std::map<std::string, float> designArea = stopAreas();
 
             engine::setUiScalePercent(game.app().prefs(), 150);
             open(screen, s);
@@ -189,29 +222,27 @@ TEST_F(ScreenShapes, AtTheLargestTextSizeEveryScreensTextsGrowAndTheControlsStay
                 EXPECT_NEAR(textPixels(*o), (grows ? 1.5f : 1.0f) * design->second, 0.01f) << path;
             }
             EXPECT_GT(texts, 0);
-            // Every control Tab reaches lies in the window and clear of every other one; on a
-            // screen that lays out under the scale it has grown too (a compact arrangement may
-            // give it other proportions, but not much less room than the scale gives).
-            const std::vector<engine::GameObject*> stops = game.app().ui().keyFocus().stops();
-            EXPECT_GT(stops.size(), 0u);
-            for (size_t i = 0; i < stops.size(); ++i) {
-                const engine::UiRect a = rectOf(*stops[i]);
-                if (scaledScreen(name)) {
-                    const auto design = designArea.find(stops[i]->name());
-                    ASSERT_NE(design, designArea.end()) << stops[i]->name();
-                    EXPECT_GE(a.size.x * a.size.y, 1.4f * design->second) << stops[i]->name();
-                }
-                EXPECT_GE(a.min.x, -0.5f) << stops[i]->name();
-                EXPECT_GE(a.min.y, -0.5f) << stops[i]->name();
-                EXPECT_LE(a.max().x, s.w + 0.5f) << stops[i]->name();
-                EXPECT_LE(a.max().y, s.h + 0.5f) << stops[i]->name();
-                for (size_t j = i + 1; j < stops.size(); ++j) {
-                    const engine::UiRect b = rectOf(*stops[j]);
-                    const bool apart = a.max().x <= b.min.x + 0.5f || b.max().x <= a.min.x + 0.5f ||
-                                       a.max().y <= b.min.y + 0.5f || b.max().y <= a.min.y + 0.5f;
-                    EXPECT_TRUE(apart) << stops[i]->name() << " overlaps " << stops[j]->name();
-                }
-            }
+            expectStopsApartInView(s, scaledScreen(name) ? &designArea : nullptr);
+        }
+    }
+}
+
+TEST_F(ScreenShapes, AtTheLargestTextSizeTheRecordsDialogsGrowAndKeepTheirControlsApartInView) {
+    for (const Shape s : kShapes) {
+        for (const char* button : {"panel0_btn", "panel1_btn"}) {
+            SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " " << button);
+            engine::setUiScalePercent(game.app().prefs(), 100);
+            open("Scenes/achievements", s);
+            game.click(button);
+            game.app().ui().layout();
+            const std::map<std::string, float> design = stopAreas();
+            EXPECT_FALSE(design.contains("tomenu_btn")); // only the dialog's own controls
+
+            engine::setUiScalePercent(game.app().prefs(), 150);
+            open("Scenes/achievements", s);
+            game.click(button);
+            game.app().ui().layout();
+            expectStopsApartInView(s, &design);
         }
     }
 }

@@ -71,11 +71,11 @@ TEST_F(TallLayoutArrangements, CompactValuesFollowTheScaleAndLeaveWhatNoArrangem
 
 TEST_F(TallLayoutArrangements, ACanvasThatDoesNotFollowTheScaleIsNeverCompact) {
     engine::setUiScalePercent(app.prefs(), 150);
-    EXPECT_FALSE(lexidice::compactCanvas(canvas));
+    EXPECT_FALSE(engine::compactCanvas(canvas));
     canvas.followsUiScale = true;
-    EXPECT_TRUE(lexidice::compactCanvas(canvas));
+    EXPECT_TRUE(engine::compactCanvas(canvas));
     engine::setUiScalePercent(app.prefs(), 100);
-    EXPECT_FALSE(lexidice::compactCanvas(canvas));
+    EXPECT_FALSE(engine::compactCanvas(canvas));
 }
 
 } // namespace

@@ -105,4 +105,14 @@ void Canvas::load(const nlohmann::json& json, LoadContext& /*context*/) {
     f.finish();
 }
 
+bool compactCanvas(const Canvas& canvas) {
+    const Canvas& root = canvas.rootCanvas();
+    if (!root.scalesWithUi()) {
+        return false;
+    }
+    const glm::vec2 size = root.size();
+    const glm::vec2 design = root.referenceResolution;
+    return std::min(size.x, size.y) < kCompactShare * std::min(design.x, design.y);
+}
+
 } // namespace engine

@@ -62,4 +62,11 @@ public:
     void load(const nlohmann::json& fields, LoadContext& context) override;
 };
 
+/// How much of its design's shorter side a canvas that follows the UI scale may lose before its
+/// screen turns compact (its controls take other arrangements for the smaller room).
+inline constexpr float kCompactShare = 0.9f;
+
+/// Whether `canvas`'s tree lays out smaller than its design (see kCompactShare).
+bool compactCanvas(const Canvas& canvas);
+
 } // namespace engine

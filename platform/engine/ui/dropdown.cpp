@@ -1,5 +1,6 @@
 #include "dropdown.h"
 
+#include "engine/app.h"
 #include "engine/game_object.h"
 #include "engine/load_context.h"
 #include "rect_transform.h"
@@ -59,10 +60,26 @@ bool Dropdown::press() {
     return true;
 }
 
+bool Dropdown::opensUpward() const {
+    const auto* rt = attached() ? gameObject().getComponent<RectTransform>() : nullptr;
+    if (rt == nullptr) {
+        return false;
+    }
+    // In window pixels, y up: the list is one row of the dropdown's height per option.
+    const UiRect onScreen = rt->screenRect();
+    const float list = static_cast<float>(options_.size()) * onScreen.size.y;
+    const float below = onScreen.min.y;
+    const float above = static_cast<float>(app().input().screenHeight()) - onScreen.max().y;
+    return list > below && above > below;
+}
+
 UiRect Dropdown::itemRect(int index) const {
     const auto* rt = attached() ? gameObject().getComponent<RectTransform>() : nullptr;
     const UiRect own = rt != nullptr ? rt->rect() : UiRect{};
     const float h = own.size.y;
+    if (opensUpward()) {
+        return {{own.min.x, own.max().y + static_cast<float>(index) * h}, own.size};
+    }
     return {{own.min.x, own.min.y - static_cast<float>(index + 1) * h}, own.size};
 }
 

@@ -1,8 +1,9 @@
 // Dropdown: a choice among text options. A click opens its list, which lies
 // below the dropdown, one row of the dropdown's height per option, on top of
-// every canvas; a click on a row chooses it, a click anywhere else closes the
-// list and goes no further. onValueChanged fires with [index] when the choice
-// changes. The chosen option's text shows in the caption (a Text at a path below).
+// every canvas (above it, first option nearest, when the window has no room for
+// the list below and more room above); a click on a row chooses it, a click anywhere else closes
+// the list and goes no further. onValueChanged fires with [index] when the choice changes. The
+// chosen option's text shows in the caption (a Text at a path below).
 #pragma once
 
 #include "engine/component.h"
@@ -41,6 +42,8 @@ public:
     bool press();
     /// Row `index` of the open list in the dropdown's own space.
     UiRect itemRect(int index) const;
+    /// Whether the list opens above the dropdown (see the top of this file).
+    bool opensUpward() const;
 
     Component& selectableComponent() override { return *this; }
     void onEnable() override;
