@@ -56,12 +56,15 @@ struct Standing {
 };
 
 /// The colours are as the screen shows them: the colour-blind palette maps the wire's colours.
-std::vector<Standing> standingsOf(const std::vector<MatchPlayerFigures>& players,
-                                  const std::vector<UList>& uFin, bool colourBlind) {
+/// Present players first, in the network's order, then the rows of those who left.
+std::vector<Standing> standingsOf(const MatchNetwork* net, const std::vector<UList>& uFin,
+                                  bool colourBlind) {
     std::vector<Standing> out;
-    for (const MatchPlayerFigures& p : players) {
-        out.push_back(
-            {p.name, shownPlayerColour(p.colour, colourBlind), p.wc, p.ec, p.hc, p.xc, p.sc, true});
+    if (net != nullptr) {
+        for (const MatchPlayerFigures& p : net->players()) {
+            out.push_back({p.name, shownPlayerColour(p.colour, colourBlind), p.wc, p.ec, p.hc, p.xc,
+                           p.sc, true});
+        }
     }
     for (const UList& row : uFin) {
         out.push_back({row.playerName, shownPlayerColour(row.playerColor, colourBlind), row.wc,
@@ -218,13 +221,8 @@ std::optional<MatchPlayerFigures> Cmgr::localFigures() const {
 
 std::int32_t Cmgr::standingsPlace(std::int32_t score) const {
     std::vector<std::int32_t> scores;
-    if (MatchNetwork* net = network()) {
-        for (const MatchPlayerFigures& p : net->players()) {
-            scores.push_back(p.sc);
-        }
-    }
-    for (const UList& row : uFin) {
-        scores.push_back(row.sc);
+    for (const Standing& s : standingsOf(network(), uFin, false)) {
+        scores.push_back(s.sc);
     }
     std::sort(scores.begin(), scores.end(), std::greater<>());
     const auto it = std::find(scores.begin(), scores.end(), score);
@@ -234,10 +232,8 @@ std::int32_t Cmgr::standingsPlace(std::int32_t score) const {
 void Cmgr::getStatMultiplayer() {
     setText("score", "SCORE\n" + std::to_string(gs.score));
     setText("wcontent", "");
-    MatchNetwork* net = network();
     const std::vector<Standing> all =
-        standingsOf(net != nullptr ? net->players() : std::vector<MatchPlayerFigures>{}, uFin,
-                    colourBlindPalette(app().prefs()));
+        standingsOf(network(), uFin, colourBlindPalette(app().prefs()));
     const auto shown = std::find_if(all.begin(), all.end(),
                                     [&](const Standing& s) { return s.name == sel_player; });
     const std::string words = " / " + std::to_string(gs.lst.size());
@@ -270,10 +266,8 @@ void Cmgr::showPlayersWords(const glm::vec4& colour) {
 
 void Cmgr::playerInfo(bool nxt) {
     app().log().error(std::to_string(uFin.size()) + "  ufin ");
-    MatchNetwork* net = network();
     const std::vector<Standing> all =
-        standingsOf(net != nullptr ? net->players() : std::vector<MatchPlayerFigures>{}, uFin,
-                    colourBlindPalette(app().prefs()));
+        standingsOf(network(), uFin, colourBlindPalette(app().prefs()));
     const auto at = std::find_if(all.begin(), all.end(),
                                  [&](const Standing& s) { return s.name == sel_player; });
     if (at == all.end()) {
@@ -291,9 +285,10 @@ void Cmgr::playerInfo(bool nxt) {
     setText("hc", std::to_string(next.hc));
     setText("ec", std::to_string(next.ec) + limit);
     if (next.present) {
-        getStat();
+        getStat(); // lists the player's words too
+    } else {
+        showPlayersWords(next.colour);
     }
-    showPlayersWords(next.colour);
 }
 
 engine::Task Cmgr::leaveTerminated() {

@@ -144,16 +144,7 @@ struct HostileMatch {
         host.press(host.local(), "ready");
         honest.press(honest.local(), "ready");
         ASSERT_TRUE(step(
-            [&] {
-                for (Peer* p : all) {
-                    Cmgr* c = p->game.cmgr();
-                    if (c == nullptr || !c->run.clockStarted) {
-                        return false;
-                    }
-                }
-                return raw.gp != 0 && raw.others.size() == 2;
-            },
-            60 * 120));
+            [&] { return clocksStarted(all) && raw.gp != 0 && raw.others.size() == 2; }, 60 * 120));
         frames(30);
     }
     /// Every player's figures as the host and the honest client hold them, the raw one's aside.

@@ -46,6 +46,17 @@ inline void send(Peer& by, const std::string& w) {
     ASSERT_TRUE(cmgrOf(by).network()->sendWordConfirm(me(by), w, x, y));
 }
 
+/// Whether every node in `peers` has its match loaded and its clock running.
+inline bool clocksStarted(const std::vector<Peer*>& peers) {
+    for (Peer* p : peers) {
+        Cmgr* c = p->game.cmgr();
+        if (c == nullptr || !c->run.clockStarted) {
+            return false;
+        }
+    }
+    return true;
+}
+
 inline lexidice::Mcr& viewOf(Peer& p) {
     auto* view = dynamic_cast<lexidice::Mcr*>(&*cmgrOf(p).mcr);
     EXPECT_NE(view, nullptr);
@@ -106,17 +117,7 @@ struct Match {
         for (Peer* p : all) {
             p->press(p->local(), "ready");
         }
-        ASSERT_TRUE(step(
-            [&] {
-                for (Peer* p : all) {
-                    Cmgr* c = p->game.cmgr();
-                    if (c == nullptr || !c->run.clockStarted) {
-                        return false;
-                    }
-                }
-                return true;
-            },
-            60 * 120));
+        ASSERT_TRUE(step([&] { return clocksStarted(all); }, 60 * 120));
         // The later start calls arrive too.
         frames(30);
     }
