@@ -1,23 +1,69 @@
 #include "net/client_layout.h"
 
 #include "engine/game_object.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_fields.h"
+#include "match/match_layout.h"
 
 #include <nlohmann/json.hpp>
 
 namespace lexidice {
 
-void ClientLayout::load(const nlohmann::json& fields, engine::LoadContext& /*context*/) {
-    engine::UiFields f(fields);
-    for (auto [name, out] :
-         {std::pair{"anchoredPosition", &anchoredPosition}, std::pair{"sizeDelta", &sizeDelta}}) {
+namespace {
+
+ClientLayout::Place readPlace(engine::UiFields& f) {
+    ClientLayout::Place place;
+    for (auto [name, out] : {std::pair{"anchoredPosition", &place.anchoredPosition},
+                             std::pair{"sizeDelta", &place.sizeDelta}}) {
         if (f.get(name) != nullptr) {
             glm::vec2 v{0.0f};
             f.read(name, v);
             *out = v;
         }
     }
+    return place;
+}
+
+ClientLayout::Place readNestedPlace(engine::UiFields& f, const char* name) {
+    const nlohmann::json* v = f.get(name);
+    if (v == nullptr) {
+        return {};
+    }
+    if (!v->is_object()) {
+        engine::UiFields::bad(name, "an object with anchoredPosition and sizeDelta");
+    }
+    engine::UiFields inner(*v);
+    ClientLayout::Place place = readPlace(inner);
+    inner.finish();
+    return place;
+}
+
+ClientLayout::Roles readRoles(engine::UiFields& f, const char* name) {
+    const nlohmann::json* v = f.get(name);
+    if (v == nullptr) {
+        return {};
+    }
+    if (!v->is_object()) {
+        engine::UiFields::bad(name, "an object with a host and a client place");
+    }
+    engine::UiFields inner(*v);
+    ClientLayout::Roles roles{readNestedPlace(inner, "host"), readNestedPlace(inner, "client")};
+    inner.finish();
+    return roles;
+}
+
+glm::vec2 over(glm::vec2 value, const std::optional<glm::vec2>& replacement) {
+    return replacement.value_or(value);
+}
+
+} // namespace
+
+void ClientLayout::load(const nlohmann::json& fields, engine::LoadContext& /*context*/) {
+    engine::UiFields f(fields);
+    client = readPlace(f);
+    compact = readRoles(f, "compact");
+    compactTall = readRoles(f, "compactTall");
     f.finish();
 }
 
@@ -28,13 +74,48 @@ void ClientLayout::awake() {
     }
 }
 
-void ClientLayout::arrange(bool client) {
+ClientLayout::Room ClientLayout::room() const {
+    const auto* rt = gameObject().getComponent<engine::RectTransform>();
+    const engine::Canvas* canvas = rt == nullptr ? nullptr : rt->canvas();
+    if (canvas == nullptr || !engine::compactCanvas(*canvas)) {
+        return Room::Design;
+    }
+    return screenShapeOf(canvas->rootCanvas().size()) == ScreenShape::Portrait ? Room::CompactTall
+                                                                               : Room::Compact;
+}
+
+void ClientLayout::lateUpdate() {
+    // A change of the canvas's room (the window, the text size) takes the role's place there.
+    if (room() != room_) {
+        apply();
+    }
+}
+
+void ClientLayout::arrange(bool asClient) {
+    client_ = asClient;
+    apply();
+}
+
+void ClientLayout::apply() {
+    room_ = room();
     auto* rt = gameObject().getComponent<engine::RectTransform>();
     if (rt == nullptr) {
         return;
     }
-    rt->anchoredPosition = client ? anchoredPosition.value_or(hostPosition_) : hostPosition_;
-    rt->sizeDelta = client ? sizeDelta.value_or(hostSize_) : hostSize_;
+    glm::vec2 position = hostPosition_;
+    glm::vec2 size = hostSize_;
+    if (client_) {
+        position = over(position, client.anchoredPosition);
+        size = over(size, client.sizeDelta);
+    }
+    if (room_ != Room::Design) {
+        const Roles& roles = room_ == Room::Compact ? compact : compactTall;
+        const Place& place = client_ ? roles.client : roles.host;
+        position = over(position, place.anchoredPosition);
+        size = over(size, place.sizeDelta);
+    }
+    rt->anchoredPosition = position;
+    rt->sizeDelta = size;
 }
 
 } // namespace lexidice

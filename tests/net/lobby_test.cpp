@@ -5,8 +5,10 @@
 #include "engine/screens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/key_focus.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_scale.h"
 #include "engine/ui/ui_system.h"
 #include "engine/world.h"
 #include "game_app.h"
@@ -17,7 +19,10 @@
 #include "netlayer/node.h"
 #include "persistent/settings.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -261,6 +266,125 @@ TEST(Lobby, PanelsListAndTilesLayOutInAWideAndATallWindow) {
                     << LobbyManager::kTiles[i] << " " << LobbyManager::kTiles[j];
             }
         }
+    }
+}
+
+struct Stop {
+    engine::UiRect rect;
+    bool stretched; ///< its width follows its parent's
+};
+
+/// Each control Tab reaches, by its path from the lobby's board.
+std::map<std::string, Stop> stopRects(Peer& p) {
+    p.game.run(R"({"frames": 2})");
+    std::map<std::string, Stop> out;
+    for (engine::GameObject* o : p.game.app().ui().keyFocus().stops()) {
+        std::string path = o->name();
+        for (const engine::Transform* t = o->transform().parent();
+             t != nullptr && t->gameObject().name() != "LobbyCanvas"; t = t->parent()) {
+            path = t->gameObject().name() + "/" + path;
+        }
+        const auto* layout = o->getComponent<engine::RectTransform>();
+        out[path] = {layout->screenRect(), layout->anchorMin.x < layout->anchorMax.x};
+    }
+    return out;
+}
+
+bool inside(const engine::UiRect& inner, const engine::UiRect& outer) {
+    return inner.min.x >= outer.min.x - 0.5f && inner.min.y >= outer.min.y - 0.5f &&
+           inner.max().x <= outer.max().x + 0.5f && inner.max().y <= outer.max().y + 0.5f;
+}
+
+bool apart(const engine::UiRect& a, const engine::UiRect& b) {
+    const engine::UiRect both = a.intersect(b);
+    return both.size.x <= 0.5f || both.size.y <= 0.5f;
+}
+
+TEST(Lobby, AtTheLargestTextSizeAFullListItsTilesAndTheHostsLeavingGrowApartInView) {
+    for (const glm::ivec2 s : {glm::ivec2(1280, 720), glm::ivec2(720, 1280)}) {
+        SCOPED_TRACE(testing::Message() << s.x << "x" << s.y);
+        std::vector<std::unique_ptr<Peer>> peers(6);
+        std::vector<Peer*> all;
+        for (auto& p : peers) {
+            p = std::make_unique<Peer>();
+            p->game.app().input().setScreenSize(s.x, s.y);
+            all.push_back(p.get());
+        }
+        Peer& host = *all[0];
+        Peer& client = *all[1];
+        host.host(6);
+        ASSERT_TRUE(stepUntil(all, [&] { return host.local() != nullptr; }));
+        host.typeName("MAXIMILIAN12");
+        for (size_t i = 1; i < all.size(); ++i) {
+            all[i]->join(host.node().port());
+            ASSERT_TRUE(stepUntil(all, [&] { return all[i]->local() != nullptr; }));
+        }
+        ASSERT_TRUE(stepUntil(all, [&] {
+            return std::all_of(all.begin(), all.end(), [](Peer* p) {
+                return p->players().size() == 6 && p->named("MAXIMILIAN12") != nullptr;
+            });
+        }));
+        const engine::UiRect window{{0.0f, 0.0f}, glm::vec2(s)};
+        for (Peer* p : {&host, &client}) {
+            SCOPED_TRACE(p == &host ? "host" : "client");
+            engine::setUiScalePercent(p->game.app().prefs(), 100);
+            const std::map<std::string, Stop> design = stopRects(*p);
+            engine::setUiScalePercent(p->game.app().prefs(), 150);
+            const std::map<std::string, Stop> grown = stopRects(*p);
+            // The host's row's fields, every remove button on the host, the back button.
+            EXPECT_GE(grown.size(), p == &host ? 8u : 4u);
+            for (auto a = grown.begin(); a != grown.end(); ++a) {
+                ASSERT_TRUE(design.contains(a->first)) << a->first;
+                const engine::UiRect was = design.at(a->first).rect;
+                const engine::UiRect now = a->second.rect;
+                // A name field takes what its row's buttons leave of the list's width, which a
+                // narrow window bounds: it grows in height, as its text does.
+                if (a->second.stretched) {
+                    EXPECT_GE(now.size.y, 1.4f * was.size.y) << a->first;
+                } else {
+                    EXPECT_GE(now.size.x * now.size.y, 1.4f * was.size.x * was.size.y) << a->first;
+                }
+                EXPECT_TRUE(inside(now, window)) << a->first;
+                for (auto b = std::next(a); b != grown.end(); ++b) {
+                    EXPECT_TRUE(apart(now, b->second.rect)) << a->first << " " << b->first;
+                }
+            }
+            // Six rows in the list, the tiles beside or under it, all apart and in view.
+            auto rect = [&](engine::GameObject& o) {
+                return o.getComponent<engine::RectTransform>()->screenRect();
+            };
+            const engine::UiRect list = rect(*p->game.find("PlayerList"));
+            for (LobbyPlayer* player : p->players()) {
+                EXPECT_TRUE(inside(rect(*player->row()), list)) << player->playerName.get();
+            }
+            std::vector<engine::UiRect> tiles;
+            for (const char* name : LobbyManager::kTiles) {
+                engine::GameObject* tile = p->game.find(name);
+                const glm::vec3 turn = tile->transform().localEulerAngles();
+                tile->transform().setLocalEulerAngles(glm::vec3(0.0f));
+                tiles.push_back(rect(*tile));
+                tile->transform().setLocalEulerAngles(turn);
+                EXPECT_TRUE(inside(tiles.back(), window)) << name;
+                EXPECT_TRUE(apart(tiles.back(), list)) << name;
+                for (size_t j = 0; j + 1 < tiles.size(); ++j) {
+                    EXPECT_TRUE(apart(tiles[j], tiles.back())) << name;
+                }
+            }
+            // The start's countdown stands in view.
+            LobbyManager::s_Singleton(p->game.app())->showCountdown(5);
+            EXPECT_TRUE(inside(rect(*p->game.find("countdownPanel")), window));
+            LobbyManager::s_Singleton(p->game.app())->showCountdown(0);
+        }
+        // The host leaves: the client's message and its button stand in view.
+        host.game.click("backButton");
+        ASSERT_TRUE(
+            stepUntil(all, [&] { return client.text("infoText") == "Terminated by server!"; }));
+        const std::map<std::string, Stop> message = stopRects(client);
+        ASSERT_TRUE(message.contains("infoPanel/infoButton"));
+        const engine::UiRect panel =
+            client.game.find("infoPanel")->getComponent<engine::RectTransform>()->screenRect();
+        EXPECT_TRUE(inside(panel, window));
+        EXPECT_TRUE(inside(message.at("infoPanel/infoButton").rect, panel));
     }
 }
 

@@ -153,7 +153,8 @@ TEST_F(ScreenShapes, TheMenuTitleDiceAreAllInView) {
 
 /// The screens that lay out under the UI scale: their controls grow with their texts.
 const char* const kScaledScreens[] = {"Scenes/settings", "Scenes/menu",   "Scenes/help",
-                                      "Scenes/about",    "Scenes/spmenu", "Scenes/achievements"};
+                                      "Scenes/about",    "Scenes/spmenu", "Scenes/achievements",
+                                      "Scenes/mpmenu"};
 
 bool scaledScreen(const std::string& screen) {
     return std::find(std::begin(kScaledScreens), std::end(kScaledScreens), screen) !=
@@ -243,6 +244,75 @@ TEST_F(ScreenShapes, AtTheLargestTextSizeTheRecordsDialogsGrowAndKeepTheirContro
             game.click(button);
             game.app().ui().layout();
             expectStopsApartInView(s, &design);
+        }
+    }
+}
+
+TEST_F(ScreenShapes, AtTheLargestTextSizeTheLobbysSettingsPanelsAndMessageGrowApartInView) {
+    // Each row: the controls pressed on the lobby's role choice, then what a player types.
+    const struct {
+        const char* what;
+        std::vector<const char*> clicks;
+        bool joins;
+    } states[] = {
+        {"host settings", {"srvShow"}, false},
+        {"client settings", {"cliShow"}, false},
+        {"client after the host's, and back", {"srvShow", "backButton", "cliShow"}, false},
+        {"host after the client's", {"cliShow", "backButton", "srvShow"}, false},
+        {"joining", {"cliShow"}, true},
+    };
+    for (const Shape s : kShapes) {
+        for (const auto& state : states) {
+            SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " " << state.what);
+            std::map<std::string, float> design;
+            for (const int percent : {100, 150}) {
+                // The lobby outlives its screen: a fresh one for each run.
+                if (engine::GameObject* lobby =
+                        game.app().world().findIncludingInactive("LobbyManager")) {
+                    game.app().world().destroy(*lobby);
+                    game.run(R"({"frames": 1})");
+                }
+                engine::setUiScalePercent(game.app().prefs(), percent);
+                open("Scenes/mpmenu", s);
+                for (const char* button : state.clicks) {
+                    game.click(button);
+                }
+                if (state.joins) {
+                    // Nobody listens there: the message stays up while the node tries.
+                    game.run(R"({"type": ["InputField", "127.0.0.1"]})");
+                    game.run(R"({"type": ["InputPort", "1"]})");
+                    game.click("JoinButton");
+                }
+                game.run(R"({"frames": 2})");
+                game.app().ui().layout();
+                if (percent == 100) {
+                    design = stopAreas();
+                    continue;
+                }
+                expectStopsApartInView(s, &design);
+                // What the player sees of the panel lies in the window, inside the panel's box.
+                const engine::UiRect box = rectOf(state.joins ? "infoPanel" : "stolbik");
+                for (engine::GameObject* o : game.app().world().all()) {
+                    const auto* rt = o->getComponent<engine::RectTransform>();
+                    const engine::Transform* parent = o->transform().parent();
+                    if (rt == nullptr || !rt->facesViewer() ||
+                        o->getComponent<engine::Text>() == nullptr || parent == nullptr) {
+                        continue;
+                    }
+                    const std::string panel = parent->gameObject().name();
+                    if (panel == (state.joins ? "infoPanel" : "mainMenuPanel")) {
+                        const engine::UiRect r = rt->screenRect();
+                        EXPECT_TRUE(r.min.x >= box.min.x - 0.5f && r.min.y >= box.min.y - 0.5f &&
+                                    r.max().x <= box.max().x + 0.5f &&
+                                    r.max().y <= box.max().y + 0.5f)
+                            << o->name() << " outside its panel";
+                    }
+                }
+                EXPECT_GE(box.min.x, -0.5f);
+                EXPECT_LE(box.max().x, s.w + 0.5f);
+                EXPECT_GE(box.min.y, -0.5f);
+                EXPECT_LE(box.max().y, s.h + 0.5f);
+            }
         }
     }
 }
