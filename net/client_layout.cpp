@@ -25,32 +25,30 @@ ClientLayout::Place readPlace(engine::UiFields& f) {
     return place;
 }
 
-ClientLayout::Place readNestedPlace(engine::UiFields& f, const char* name) {
+/// The object under `name`, read by `read`; absent gives a default T.
+template <typename T, typename Read>
+T readNested(engine::UiFields& f, const char* name, const char* what, Read read) {
     const nlohmann::json* v = f.get(name);
     if (v == nullptr) {
         return {};
     }
     if (!v->is_object()) {
-        engine::UiFields::bad(name, "an object with anchoredPosition and sizeDelta");
+        engine::UiFields::bad(name, what);
     }
     engine::UiFields inner(*v);
-    ClientLayout::Place place = readPlace(inner);
+    T value = read(inner);
     inner.finish();
-    return place;
+    return value;
 }
 
 ClientLayout::Roles readRoles(engine::UiFields& f, const char* name) {
-    const nlohmann::json* v = f.get(name);
-    if (v == nullptr) {
-        return {};
-    }
-    if (!v->is_object()) {
-        engine::UiFields::bad(name, "an object with a host and a client place");
-    }
-    engine::UiFields inner(*v);
-    ClientLayout::Roles roles{readNestedPlace(inner, "host"), readNestedPlace(inner, "client")};
-    inner.finish();
-    return roles;
+    return readNested<ClientLayout::Roles>(
+        f, name, "an object with a host and a client place", [](engine::UiFields& roles) {
+            const char* what = "an object with anchoredPosition and sizeDelta";
+            return ClientLayout::Roles{
+                readNested<ClientLayout::Place>(roles, "host", what, readPlace),
+                readNested<ClientLayout::Place>(roles, "client", what, readPlace)};
+        });
 }
 
 glm::vec2 over(glm::vec2 value, const std::optional<glm::vec2>& replacement) {
