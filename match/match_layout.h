@@ -69,6 +69,11 @@ glm::vec4 intoBand(const glm::vec4& viewport, glm::vec2 band);
 /// from the screen's MatchLayout when there is one.
 glm::vec4 mainViewportNow(engine::App& app, bool panelShown);
 
+/// Whether the match screen's canvas lays out compact: it follows the UI scale and the scale is
+/// above 100 %. Unlike engine::compactCanvas a narrow window alone never makes it compact, so
+/// at 100 % the screen keeps the screen file's layout in every window.
+bool compactMatchCanvas(const engine::Canvas& canvas);
+
 /// The one place where the window's shape changes a camera's projection: the vertical field
 /// of view that makes `fov` (degrees) span the narrower side of a viewport of `aspect`
 /// (width / height). A viewport at least as wide as high keeps `fov`; a taller one gets a
