@@ -132,8 +132,12 @@ void TallLayout::lateUpdate() {
     bool compact = false;
     if (const auto* rt = gameObject().getComponent<engine::RectTransform>()) {
         if (const engine::Canvas* canvas = rt->canvas()) {
-            shape = canvas->rootCanvas().size();
-            compact = engine::compactCanvas(*canvas);
+            const engine::Canvas& root = canvas->rootCanvas();
+            shape = root.size();
+            // The match screen's own layout decides when its screen is compact.
+            compact = root.gameObject().getComponent<MatchLayout>() != nullptr
+                          ? compactMatchCanvas(root)
+                          : engine::compactCanvas(*canvas);
         }
     }
     const bool tall = screenShapeOf(shape) == ScreenShape::Portrait;

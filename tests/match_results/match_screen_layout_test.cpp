@@ -6,9 +6,12 @@
 #include "ads/mobile_ads.h"
 #include "engine/game_object.h"
 #include "engine/scene/camera.h"
+#include "engine/scene/light.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/ui_scale.h"
+#include "engine/ui/ui_system.h"
 #include "engine/world.h"
 #include "match/preview_picture.h"
 #include "match_play.h"
@@ -16,7 +19,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -212,6 +217,129 @@ TEST(MatchScreenLayout, DialogsListsAndControlsStayApartInBothShapes) {
         testing_support::runFrames(m.app(), 20);
         ASSERT_EQ(m.text("load_bar_text"), "You are win!");
         expectDialogApart(m, {"load_bar", "load_bar_text"}, {1.5f, 1.5f});
+    }
+}
+
+/// What each control Tab reaches measures on screen, by name.
+std::map<std::string, engine::UiRect> stopRects(GameApp& m) {
+    m.app().ui().layout();
+    std::map<std::string, engine::UiRect> out;
+    for (engine::GameObject* o : m.app().ui().keyFocus().stops()) {
+        out[o->name()] = o->getComponent<engine::RectTransform>()->screenRect();
+    }
+    return out;
+}
+
+/// The match HUD in each state a player meets: the running match (the button panel shown), the
+/// pause, the save question, the match end and the word list after it; what Tab reaches in each.
+std::vector<std::map<std::string, engine::UiRect>> hudStates(GameApp& m, const Shape& shape,
+                                                             int percent) {
+    engine::setUiScalePercent(m.app().prefs(), percent);
+    m.app().input().setScreenSize(shape.width, shape.height);
+    if (!m.startQuickMatch("size=7,density=0.2,seed=5")) {
+        ADD_FAILURE() << "no match";
+        return {};
+    }
+    testing_support::runFrames(m.app(), 2);
+    lexidice::Cmgr& c = m.loadedCmgr();
+    std::vector<std::map<std::string, engine::UiRect>> states;
+    c.buttonsShow();
+    testing_support::runFrames(m.app(), 15);
+    states.push_back(stopRects(m));
+    c.play_pause();
+    testing_support::runFrames(m.app(), 20);
+    states.push_back(stopRects(m));
+    c.play_pause();
+    testing_support::runFrames(m.app(), 2);
+    c.LoadMMenu();
+    m.runUntil([&] { return c.isModal; }, 2);
+    testing_support::runFrames(m.app(), 20);
+    states.push_back(stopRects(m));
+    m.click("save_back_btn");
+    testing_support::runFrames(m.app(), 2);
+    findAllWords(m);
+    testing_support::runFrames(m.app(), 20);
+    states.push_back(stopRects(m));
+    m.click("wl_btn");
+    testing_support::runFrames(m.app(), 5);
+    states.push_back(stopRects(m));
+    return states;
+}
+
+/// At 125 % and 150 % the HUD grows whole: each control Tab reaches in every state of the match
+/// is larger than at 100 % (at 150 % by at least 1.4 times its area), in the window and apart
+/// from the others; the field's view is clear of the grown bars and panels, and taps at the
+/// field's corners land on the dice drawn there.
+TEST(MatchScreenLayout, AtLargerTextSizesTheHudGrowsWholeAndTheFieldTakesWhatIsLeft) {
+    struct Scale {
+        int percent;
+        float growth; ///< least area of a control against its 100 % area
+    };
+    constexpr Scale kScales[] = {{125, 1.1f}, {150, 1.4f}};
+    for (const Shape& shape : kShapes) {
+        std::vector<std::map<std::string, engine::UiRect>> design;
+        {
+            GameApp m;
+            design = hudStates(m, shape, 100);
+        }
+        ASSERT_EQ(design.size(), 5u);
+        for (const Scale& scale : kScales) {
+            SCOPED_TRACE(shapeName(shape) + " at " + std::to_string(scale.percent) + " %");
+            GameApp m;
+            const auto grown = hudStates(m, shape, scale.percent);
+            ASSERT_EQ(grown.size(), design.size());
+            for (std::size_t state = 0; state < grown.size(); ++state) {
+                SCOPED_TRACE("state " + std::to_string(state));
+                std::vector<std::pair<std::string, engine::UiRect>> stops;
+                for (const auto& [name, r] : grown[state]) {
+                    const auto was = design[state].find(name);
+                    ASSERT_NE(was, design[state].end()) << name;
+                    // The lists keep their share of the window: their lines are texts and grow.
+                    if (name != "wframe" && name != "wl_frame") {
+                        EXPECT_GE(r.size.x * r.size.y,
+                                  scale.growth * was->second.size.x * was->second.size.y)
+                            << name;
+                    }
+                    EXPECT_TRUE(inside(r, {{0, 0}, {shape.width, shape.height}})) << name;
+                    stops.emplace_back(name, r);
+                }
+                expectApart(m, stops);
+            }
+            // The view of the field is clear of the bars, the panels and the small map, with
+            // the button panel folded and shown.
+            GameApp play;
+            engine::setUiScalePercent(play.app().prefs(), scale.percent);
+            play.app().input().setScreenSize(shape.width, shape.height);
+            ASSERT_TRUE(play.startQuickMatch("size=7,density=0.2,seed=5"));
+            testing_support::runFrames(play.app(), 2);
+            expectApart(play, {{"field", viewportOf(play, "Main Camera")},
+                               {"side_panel", rectOf(play, "side_panel")},
+                               {"top_bar", rectOf(play, "top_bar")},
+                               {"small map", viewportOf(play, "small_map_camera")}});
+            play.loadedCmgr().buttonsShow();
+            testing_support::runFrames(play.app(), 15);
+            EXPECT_FALSE(overlaps(viewportOf(play, "Main Camera"), rectOf(play, "GPP")));
+            play.loadedCmgr().buttonsShow();
+            testing_support::runFrames(play.app(), 15);
+            // A tap on a corner die lights that die alone.
+            lexidice::Cmgr& c = play.loadedCmgr();
+            for (const char* die : {"c0_0", "c6_6", "c0_6", "c6_0"}) {
+                SCOPED_TRACE(die);
+                play.run(fmt::format(R"({{"tap": "{}"}})", die));
+                testing_support::runFrames(play.app(), 2);
+                EXPECT_EQ(c.word.size(), 1u);
+                for (int i = 0; i < 7; ++i) {
+                    for (int j = 0; j < 7; ++j) {
+                        const std::string name = fmt::format("c{}_{}", i, j);
+                        auto* light =
+                            c.tfld->find(name)->child(7).gameObject().getComponent<engine::Light>();
+                        EXPECT_EQ(light->intensity > 0.0f, name == die) << name;
+                    }
+                }
+                play.run(R"({"key": "backspace"})");
+                testing_support::runFrames(play.app(), 2);
+            }
+        }
     }
 }
 

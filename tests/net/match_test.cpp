@@ -2,10 +2,15 @@
 // into the match and play it: the field reaching every client before any clock runs, the
 // repeated start calls, the verdicts and counters on every node, the error limit, the last
 // laid word with one record per node under one hash, and a client that drops out.
+#include "engine/game_object.h"
 #include "engine/screens.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_scale.h"
+#include "engine/ui/ui_system.h"
 #include "match_peers.h"
 #include "persistent/a_state.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -143,6 +148,49 @@ TEST(NetworkedMatch, FieldsFirstThenOneClockVerdictsOnEveryNodeAndTheLastWord) {
     EXPECT_TRUE(cmgrOf(m.host).isWin);
     EXPECT_EQ(cmgrOf(m.host).run.lastPosition, 1);
     EXPECT_GT(cmgrOf(m.a).run.lastPosition, 1);
+}
+
+/// At the largest text size a client's standings row, its player switch and the shown player's
+/// name stand in the grown side panel and top bar, apart and in the window, in both shapes; the
+/// switch still walks the players.
+TEST(NetworkedMatch, AtTheLargestTextSizeTheStandingsAndThePlayerSwitchFitAndWork) {
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        Match m;
+        engine::setUiScalePercent(m.a.game.app().prefs(), 150);
+        m.a.game.app().input().setScreenSize(w, h);
+        m.start(0);
+        m.frames(5);
+        engine::App& app = m.a.game.app();
+        app.ui().layout();
+        const auto rect = [&](const char* name) {
+            return m.a.game.find(name)->getComponent<engine::RectTransform>()->screenRect();
+        };
+        const auto within = [](const engine::UiRect& in, const engine::UiRect& out) {
+            return in.min.x >= out.min.x - 0.5f && in.min.y >= out.min.y - 0.5f &&
+                   in.max().x <= out.max().x + 0.5f && in.max().y <= out.max().y + 0.5f;
+        };
+        const engine::UiRect side = rect("side_panel");
+        for (const char* part : {"prevp", "pretend_pos", "nextp"}) {
+            EXPECT_TRUE(m.a.game.find(part)->activeInHierarchy()) << part;
+            EXPECT_TRUE(within(rect(part), side)) << part;
+        }
+        EXPECT_LE(rect("prevp").max().x, rect("pretend_pos").min.x + 0.5f);
+        EXPECT_LE(rect("pretend_pos").max().x, rect("nextp").min.x + 0.5f);
+        // The switch is at least as large as the 48-pixel controls of the dialog.
+        EXPECT_GE(std::min(rect("nextp").size.x, rect("nextp").size.y), 48.0f);
+        EXPECT_TRUE(within(rect("cur_player_cap"), rect("top_bar")));
+        const auto stops = app.ui().keyFocus().stops();
+        EXPECT_TRUE(std::find(stops.begin(), stops.end(), m.a.game.find("nextp")) != stops.end());
+
+        const std::string first = m.a.game.text("cur_player_cap");
+        m.a.game.click("nextp");
+        m.frames(3);
+        EXPECT_NE(m.a.game.text("cur_player_cap"), first);
+        m.a.game.click("prevp");
+        m.frames(3);
+        EXPECT_EQ(m.a.game.text("cur_player_cap"), first);
+    }
 }
 
 TEST(NetworkedMatch, ErrorLimitTwoWaitsForTheOthersThenEndsForEveryone) {
