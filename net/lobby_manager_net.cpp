@@ -151,7 +151,10 @@ engine::Task LobbyManager::countdown() {
 }
 
 void LobbyManager::onClientDisconnected() {
-    ChangeTo(mainMenuPanel());
+    // In a match the match screen tells the player itself and then leaves for the menu; the
+    // role choice and the lobby's message would only stand over the match until then.
+    const bool inMatch = isInGame;
+    ChangeTo(inMatch ? nullptr : mainMenuPanel());
     client_or_server(2);
     turnTiles(false);
     setLobbyBoardRight(1.0f);
@@ -160,7 +163,9 @@ void LobbyManager::onClientDisconnected() {
             s->setAudioFromRes(true, "menuc", true);
         }
     }
-    showInfo("Terminated by server!", "OK");
+    if (!inMatch) {
+        showInfo("Terminated by server!", "OK");
+    }
 }
 
 void LobbyManager::onClientError(netlayer::ErrorCode code) {

@@ -332,6 +332,9 @@ TEST(NetworkedMatch, AHostThatStopsEndsTheMatchOnEveryClient) {
     m.all = {&m.a, &m.b};
     for (Peer* p : m.all) {
         ASSERT_TRUE(m.step([&] { return p->text("load_bar_text") == "Terminated by server!"; }));
+        // The match's banner says it alone: the lobby's role choice and message stay hidden.
+        EXPECT_FALSE(p->shown("infoPanel"));
+        EXPECT_FALSE(p->shown("mainMenuPanel"));
     }
     for (Peer* p : m.all) {
         EXPECT_TRUE(cmgrOf(*p).run.ended);
