@@ -153,7 +153,8 @@ TEST_F(ScreenShapes, TheMenuTitleDiceAreAllInView) {
 
 /// The screens that lay out under the UI scale: their controls grow with their texts.
 const char* const kScaledScreens[] = {"Scenes/settings", "Scenes/menu",   "Scenes/help",
-                                      "Scenes/about",    "Scenes/spmenu", "Scenes/achievements"};
+                                      "Scenes/about",    "Scenes/spmenu", "Scenes/achievements",
+                                      "Scenes/GDPR"};
 
 bool scaledScreen(const std::string& screen) {
     return std::find(std::begin(kScaledScreens), std::end(kScaledScreens), screen) !=
@@ -190,7 +191,7 @@ TEST_F(ScreenShapes, AtTheLargestTextSizeEveryScreensTextsGrowAndTheControlsStay
         SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
         for (const char* screen :
              {"Scenes/menu", "Scenes/spmenu", "Scenes/achievements", "Scenes/settings",
-              "Scenes/help", "Scenes/about", "Scenes/mpmenu"}) {
+              "Scenes/help", "Scenes/about", "Scenes/GDPR", "Scenes/mpmenu"}) {
             SCOPED_TRACE(screen);
             const std::string name = screen;
             // What each text and control measures at 100 %.
@@ -206,7 +207,8 @@ TEST_F(ScreenShapes, AtTheLargestTextSizeEveryScreensTextsGrowAndTheControlsStay
 
             engine::setUiScalePercent(game.app().prefs(), 150);
             open(screen, s);
-            if (name == "Scenes/menu" || name == "Scenes/settings" || name == "Scenes/help") {
+            if (name == "Scenes/menu" || name == "Scenes/settings" || name == "Scenes/help" ||
+                name == "Scenes/GDPR") {
                 expectAllInside(s); // the others park their hidden panels outside the window
             }
             int texts = 0;
@@ -223,6 +225,23 @@ TEST_F(ScreenShapes, AtTheLargestTextSizeEveryScreensTextsGrowAndTheControlsStay
             }
             EXPECT_GT(texts, 0);
             expectStopsApartInView(s, scaledScreen(name) ? &designArea : nullptr);
+        }
+    }
+}
+
+TEST_F(ScreenShapes, TheConsentQuestionStandsWholeBetweenItsTitleAndAnswersAtEveryTextSize) {
+    for (const int percent : {100, 125, 150}) {
+        engine::setUiScalePercent(game.app().prefs(), percent);
+        for (const Shape s : kShapes) {
+            SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " at " << percent << " %");
+            open("Scenes/GDPR", s);
+            expectAllInside(s);
+            expectStopsApartInView(s, nullptr);
+            const engine::UiRect question = rectOf("question");
+            EXPECT_LE(question.max().y, rectOf("title").min.y + 0.5f);
+            for (const char* answer : {"yes_btn", "no"}) {
+                EXPECT_GE(question.min.y, rectOf(answer).max().y - 0.5f) << answer;
+            }
         }
     }
 }
