@@ -322,6 +322,8 @@ engine::Task SPLoader::LoadSP() {
 
 void SPLoader::update() {
     if (!entries_.empty()) {
+        // The window may change shape while the panel is open: the strip follows its width.
+        sizeContent();
         showVisiblePreviews();
     }
     if (!isLoading || op == nullptr) {

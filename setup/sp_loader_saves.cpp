@@ -10,6 +10,7 @@
 #include "engine/resource_types.h"
 #include "engine/services.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -291,10 +292,13 @@ void SPLoader::bindEntry(Entry& entry, int i) {
 void SPLoader::sizeContent() const {
     engine::GameObject* box = content();
     auto* rt = box == nullptr ? nullptr : box->getComponent<engine::RectTransform>();
-    const int width = app().input().screenWidth();
-    if (rt != nullptr && width > 0) {
-        rt->anchorMax.x =
-            static_cast<float>(entries_.size()) * kEntryWidth / (0.89f * static_cast<float>(width));
+    const engine::Canvas* canvas = rt == nullptr ? nullptr : rt->canvas();
+    // The entries are placed in canvas units, so the window's width is taken in them too: in
+    // pixels the strip would end short of its last entries wherever a unit is not a pixel (a
+    // larger window, a larger text size) and after the window changes shape.
+    const float width = canvas == nullptr ? 0.0f : canvas->rootCanvas().size().x;
+    if (width > 0.0f) {
+        rt->anchorMax.x = static_cast<float>(entries_.size()) * kEntryWidth / (0.89f * width);
     }
 }
 

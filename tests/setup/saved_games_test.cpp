@@ -385,3 +385,61 @@ TEST_F(SavedGames, AtTheLargestTextSizeTheOpenPanelFitsTheWindowInBothShapes) {
             << "the panel leaves the screen's own buttons in sight";
     }
 }
+
+TEST_F(SavedGames,
+       AWindowThatChangesShapeWhileThePanelSlidesOrStandsOpenTakesItWhereThatShapePutsIt) {
+    constexpr int kSaves = 6; // more than either shape shows at once
+    for (int day = 1; day <= kSaves; ++day) {
+        save(day, savedMatch(4, true, false, 3, 60, 75, 1));
+    }
+    struct Case {
+        int percent;
+        int framesBeforeResize; // of the slide's, which takes about 10
+    };
+    const auto rectOf = [&](const std::string& name) {
+        app().ui().layout();
+        return app().world().find(name)->getComponent<engine::RectTransform>()->screenRect();
+    };
+    const std::pair<int, int> kWide{1280, 720}, kTall{720, 1280};
+    for (const Case c : {Case{100, 15}, Case{150, 15}, Case{150, 4}}) {
+        engine::setUiScalePercent(app().prefs(), c.percent);
+        for (const auto& [from, to] : {std::pair{kWide, kTall}, {kTall, kWide}}) {
+            SCOPED_TRACE(testing::Message() << c.percent << " % after " << c.framesBeforeResize
+                                            << " frames, " << from.first << "x" << from.second);
+            // Where the panel and its strip stand when the panel opens in the new shape.
+            open();
+            app().input().setScreenSize(to.first, to.second);
+            run(R"({"frames": 3})");
+            openPanel();
+            const engine::UiRect panel = rectOf("lg_panel");
+            const engine::UiRect strip = rectOf("lg_scroll");
+
+            open();
+            app().input().setScreenSize(from.first, from.second);
+            run(R"({"frames": 3})");
+            run(R"({"click": "load_btn"})");
+            run(fmt::format(R"({{"frames": {}}})", c.framesBeforeResize));
+            app().input().setScreenSize(to.first, to.second);
+            run(R"({"frames": 15})");
+            for (const auto& [name, expected] :
+                 {std::pair{"lg_panel", panel}, {"lg_scroll", strip}}) {
+                const engine::UiRect r = rectOf(name);
+                EXPECT_NEAR(r.min.x, expected.min.x, 0.5f) << name;
+                EXPECT_NEAR(r.min.y, expected.min.y, 0.5f) << name;
+                EXPECT_NEAR(r.size.x, expected.size.x, 0.5f) << name;
+                EXPECT_NEAR(r.size.y, expected.size.y, 0.5f) << name;
+                EXPECT_GE(r.min.x, -0.5f) << name;
+                EXPECT_GE(r.min.y, -0.5f) << name;
+                EXPECT_LE(r.max().x, to.first + 0.5f) << name;
+                EXPECT_LE(r.max().y, to.second + 0.5f) << name;
+            }
+            // The strip still reaches its last game, which scrolling can bring into view.
+            EXPECT_NEAR(rectOf("Content").max().x,
+                        rectOf("im_" + std::to_string(kSaves - 1)).max().x, 0.5f);
+
+            run(R"({"click": "lg_close_btn"})");
+            run(R"({"frames": 15})");
+            EXPECT_GE(rectOf("lg_panel").min.x, to.first - 0.5f) << "closed, out of sight";
+        }
+    }
+}

@@ -154,7 +154,7 @@ TEST_F(ScreenShapes, TheMenuTitleDiceAreAllInView) {
 /// The screens that lay out under the UI scale: their controls grow with their texts.
 const char* const kScaledScreens[] = {"Scenes/settings", "Scenes/menu",   "Scenes/help",
                                       "Scenes/about",    "Scenes/spmenu", "Scenes/achievements",
-                                      "Scenes/mpmenu"};
+                                      "Scenes/mpmenu",   "Scenes/GDPR"};
 
 bool scaledScreen(const std::string& screen) {
     return std::find(std::begin(kScaledScreens), std::end(kScaledScreens), screen) !=
@@ -191,7 +191,7 @@ TEST_F(ScreenShapes, AtTheLargestTextSizeEveryScreensTextsGrowAndTheControlsStay
         SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
         for (const char* screen :
              {"Scenes/menu", "Scenes/spmenu", "Scenes/achievements", "Scenes/settings",
-              "Scenes/help", "Scenes/about", "Scenes/mpmenu"}) {
+              "Scenes/help", "Scenes/about", "Scenes/GDPR", "Scenes/mpmenu"}) {
             SCOPED_TRACE(screen);
             const std::string name = screen;
             // What each text and control measures at 100 %.
@@ -207,7 +207,8 @@ TEST_F(ScreenShapes, AtTheLargestTextSizeEveryScreensTextsGrowAndTheControlsStay
 
             engine::setUiScalePercent(game.app().prefs(), 150);
             open(screen, s);
-            if (name == "Scenes/menu" || name == "Scenes/settings" || name == "Scenes/help") {
+            if (name == "Scenes/menu" || name == "Scenes/settings" || name == "Scenes/help" ||
+                name == "Scenes/GDPR") {
                 expectAllInside(s); // the others park their hidden panels outside the window
             }
             int texts = 0;
@@ -225,6 +226,70 @@ TEST_F(ScreenShapes, AtTheLargestTextSizeEveryScreensTextsGrowAndTheControlsStay
             EXPECT_GT(texts, 0);
             expectStopsApartInView(s, scaledScreen(name) ? &designArea : nullptr);
         }
+    }
+}
+
+TEST_F(ScreenShapes, TheConsentQuestionStandsWholeBetweenItsTitleAndAnswersAtEveryTextSize) {
+    for (const int percent : {100, 125, 150}) {
+        engine::setUiScalePercent(game.app().prefs(), percent);
+        for (const Shape s : kShapes) {
+            SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " at " << percent << " %");
+            open("Scenes/GDPR", s);
+            expectAllInside(s);
+            expectStopsApartInView(s, nullptr);
+            const engine::UiRect question = rectOf("question");
+            EXPECT_LE(question.max().y, rectOf("title").min.y + 0.5f);
+            for (const char* answer : {"yes_btn", "no"}) {
+                EXPECT_GE(question.min.y, rectOf(answer).max().y - 0.5f) << answer;
+            }
+        }
+    }
+}
+
+TEST_F(ScreenShapes,
+       InACompactTallWindowTheRecordsHeadingsHaveRoomForTheirLettersAndStayUncovered) {
+    const Shape tall{720, 1280};
+    for (const int percent : {125, 150}) {
+        SCOPED_TRACE(testing::Message() << percent << " %");
+        engine::setUiScalePercent(game.app().prefs(), percent);
+        open("Scenes/achievements", tall);
+        const float row = textPixels(*game.find("content")); // the rows' letters
+        const std::vector<engine::UiDrawItem> drawn = game.app().ui().drawList();
+        const engine::GameObject* headingRow = game.find("headings");
+        ASSERT_NE(headingRow, nullptr);
+        std::vector<engine::UiRect> headings;
+        for (engine::Transform* child : headingRow->transform().children()) {
+            const engine::GameObject& label = child->gameObject();
+            SCOPED_TRACE(label.name());
+            const engine::UiRect r = rectOf(label);
+            // Room for the heading at the rows' size: an upper-case letter is about 0.6 of it.
+            const auto letters =
+                static_cast<float>(label.getComponent<engine::Text>()->text.size());
+            EXPECT_GE(r.size.x, 0.6f * letters * row);
+            EXPECT_GE(r.size.y, 1.2f * row);
+            EXPECT_GE(r.min.x, -0.5f);
+            EXPECT_LE(r.max().x, tall.w + 0.5f);
+            for (const engine::UiRect& other : headings) {
+                const bool apart = r.max().x <= other.min.x || other.max().x <= r.min.x ||
+                                   r.max().y <= other.min.y || other.max().y <= r.min.y;
+                EXPECT_TRUE(apart);
+            }
+            headings.push_back(r);
+            // Nothing drawn after the heading covers it (a neighbouring column's button).
+            const auto at = std::find_if(drawn.begin(), drawn.end(), [&](const auto& item) {
+                return &item.rect->gameObject() == &label;
+            });
+            ASSERT_NE(at, drawn.end());
+            for (auto later = at + 1; later != drawn.end(); ++later) {
+                const engine::UiRect o = later->rect->screenRect();
+                const bool clear = o.max().x <= r.min.x || r.max().x <= o.min.x ||
+                                   o.max().y <= r.min.y || r.max().y <= o.min.y;
+                EXPECT_TRUE(clear || later->rect->gameObject().transform().parent() ==
+                                         &headingRow->transform())
+                    << later->rect->gameObject().name() << " covers it";
+            }
+        }
+        EXPECT_EQ(headings.size(), 9u);
     }
 }
 
