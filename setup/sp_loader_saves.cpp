@@ -32,16 +32,20 @@ constexpr int kUiLayer = 5;
 constexpr float kStep = 0.1f;
 constexpr float kClosedAt = 1.2f;
 constexpr glm::vec4 kEmptySlot{0.1f, 0.08f, 0.16f, 1.0f}; // a dark slot until a preview shows
+// A caption's date fills its box's width, so side by side two boxes that touch read as one
+// line; this much of the slot stays clear on either side (canvas units). At 100 % the date's
+// size is the one the whole slot gave it.
+constexpr float kCaptionInset = 2.0f;
 
 /// Puts an entry's part into slot `i` (−1 is left of the first one, out of sight), over
-/// the band y0..y1 of the container's height.
-void placeInSlot(engine::RectTransform& rt, int i, float y0, float y1) {
+/// the band y0..y1 of the container's height, `inset` in from the slot's sides.
+void placeInSlot(engine::RectTransform& rt, int i, float y0, float y1, float inset = 0.0f) {
     rt.anchorMin = {0.0f, y0};
     rt.anchorMax = {0.0f, y1};
     rt.pivot = {0.5f, 0.5f};
     const float left = SPLoader::kEntryWidth * static_cast<float>(i);
-    rt.setOffsetMin({left, 0.0f});
-    rt.setOffsetMax({left + SPLoader::kEntryWidth, 0.0f});
+    rt.setOffsetMin({left + inset, 0.0f});
+    rt.setOffsetMax({left + SPLoader::kEntryWidth - inset, 0.0f});
 }
 
 void placeFrame(engine::GameObject* frame, int slot) {
@@ -284,7 +288,7 @@ void SPLoader::bindEntry(Entry& entry, int i) {
     if (engine::GameObject* sg = live(entry.sg)) {
         sg->setName("sg_" + std::to_string(i));
         if (auto* rt = sg->getComponent<engine::RectTransform>()) {
-            placeInSlot(*rt, i, 0.01f, 0.3f);
+            placeInSlot(*rt, i, 0.01f, 0.3f, kCaptionInset);
         }
     }
 }
