@@ -5,7 +5,6 @@
 #include "engine/scene/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_scale.h"
 #include "engine/world.h"
 
 #include <algorithm>
@@ -170,11 +169,6 @@ glm::vec4 mainViewportNow(engine::App& app, bool panelShown) {
     return intoBand(mainViewport(shape, panelShown, compact), band);
 }
 
-bool compactMatchCanvas(const engine::Canvas& canvas) {
-    const engine::Canvas& root = canvas.rootCanvas();
-    return root.scalesWithUi() && root.attached() && engine::uiScale(root.app().prefs()) > 1.0f;
-}
-
 float fieldOfViewToFit(float fov, float aspect) {
     if (!(aspect > 0.0f) || aspect >= 1.0f) {
         return fov;
@@ -217,7 +211,7 @@ glm::vec2 MatchLayout::band() const {
 void MatchLayout::lateUpdate() {
     const glm::vec2 screen{app().input().screenWidth(), app().input().screenHeight()};
     const ScreenShape shape = screenShapeOf(screen);
-    const bool compact = canvas_ != nullptr && compactMatchCanvas(*canvas_);
+    const bool compact = canvas_ != nullptr && engine::compactCanvas(*canvas_);
     if (applied_ != shape || compact_ != compact) {
         apply(shape, compact);
     }

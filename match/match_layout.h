@@ -12,7 +12,8 @@
 // that fits the wide view fits a tall one too, without moving the cameras' home positions.
 //
 // The canvas follows the UI scale (engine::Canvas::followsUiScale). When it lays out compact
-// (engine::compactCanvas: 125 % and 150 %) the bars and panels take a larger share of the band
+// (engine::compactCanvas; the canvas is compactWhenScaled, so that is 125 % and 150 % and a
+// narrow window alone keeps the 100 % layout) the bars and panels take a larger share of the band
 // and the field's view takes what they leave: a wide window puts the small map in a column on
 // the left of the field so the side panel can fill the column under the top bar; a tall
 // one narrows the map and deepens the band it shares with the side panel. The controls inside
@@ -68,11 +69,6 @@ glm::vec4 intoBand(const glm::vec4& viewport, glm::vec2 band);
 /// The main camera's viewport on the screen as it is now (shape, banner), panel shown or not;
 /// from the screen's MatchLayout when there is one.
 glm::vec4 mainViewportNow(engine::App& app, bool panelShown);
-
-/// Whether the match screen's canvas lays out compact: it follows the UI scale and the scale is
-/// above 100 %. Unlike engine::compactCanvas a narrow window alone never makes it compact, so
-/// at 100 % the screen keeps the screen file's layout in every window.
-bool compactMatchCanvas(const engine::Canvas& canvas);
 
 /// The one place where the window's shape changes a camera's projection: the vertical field
 /// of view that makes `fov` (degrees) span the narrower side of a viewport of `aspect`

@@ -25,29 +25,13 @@ ClientLayout::Place readPlace(engine::UiFields& f) {
     return place;
 }
 
-/// The object under `name`, read by `read`; absent gives a default T.
-template <typename T, typename Read>
-T readNested(engine::UiFields& f, const char* name, const char* what, Read read) {
-    const nlohmann::json* v = f.get(name);
-    if (v == nullptr) {
-        return {};
-    }
-    if (!v->is_object()) {
-        engine::UiFields::bad(name, what);
-    }
-    engine::UiFields inner(*v);
-    T value = read(inner);
-    inner.finish();
-    return value;
-}
-
 ClientLayout::Roles readRoles(engine::UiFields& f, const char* name) {
-    return readNested<ClientLayout::Roles>(
-        f, name, "an object with a host and a client place", [](engine::UiFields& roles) {
+    return f.readObject<ClientLayout::Roles>(
+        name, "an object with a host and a client place", [](engine::UiFields& roles) {
             const char* what = "an object with anchoredPosition and sizeDelta";
             return ClientLayout::Roles{
-                readNested<ClientLayout::Place>(roles, "host", what, readPlace),
-                readNested<ClientLayout::Place>(roles, "client", what, readPlace)};
+                roles.readObject<ClientLayout::Place>("host", what, readPlace),
+                roles.readObject<ClientLayout::Place>("client", what, readPlace)};
         });
 }
 

@@ -48,20 +48,6 @@ TallLayout::Values readValues(engine::UiFields& f) {
     return v;
 }
 
-TallLayout::Values readNested(engine::UiFields& f, const char* name) {
-    const nlohmann::json* v = f.get(name);
-    if (v == nullptr) {
-        return {};
-    }
-    if (!v->is_object()) {
-        engine::UiFields::bad(name, "an object of arrangement values");
-    }
-    engine::UiFields inner(*v);
-    TallLayout::Values values = readValues(inner);
-    inner.finish();
-    return values;
-}
-
 template <typename T> void over(T& value, const std::optional<T>& replacement) {
     value = replacement.value_or(value);
 }
@@ -71,8 +57,9 @@ template <typename T> void over(T& value, const std::optional<T>& replacement) {
 void TallLayout::load(const nlohmann::json& fields, engine::LoadContext& /*context*/) {
     engine::UiFields f(fields);
     tallValues = readValues(f);
-    compactValues = readNested(f, "compact");
-    compactTallValues = readNested(f, "compactTall");
+    const char* what = "an object of arrangement values";
+    compactValues = f.readObject<Values>("compact", what, readValues);
+    compactTallValues = f.readObject<Values>("compactTall", what, readValues);
     f.read("fitWidth", fitWidth);
     f.finish();
 }
@@ -132,12 +119,8 @@ void TallLayout::lateUpdate() {
     bool compact = false;
     if (const auto* rt = gameObject().getComponent<engine::RectTransform>()) {
         if (const engine::Canvas* canvas = rt->canvas()) {
-            const engine::Canvas& root = canvas->rootCanvas();
-            shape = root.size();
-            // The match screen's own layout decides when its screen is compact.
-            compact = root.gameObject().getComponent<MatchLayout>() != nullptr
-                          ? compactMatchCanvas(root)
-                          : engine::compactCanvas(*canvas);
+            shape = canvas->rootCanvas().size();
+            compact = engine::compactCanvas(*canvas);
         }
     }
     const bool tall = screenShapeOf(shape) == ScreenShape::Portrait;

@@ -9,7 +9,7 @@
 // smaller than its design; below engine::kCompactShare of the design's shorter side the object
 // takes the "compact" values (wide) or the "compactTall" ones (tall) where the screen gives them,
 // each over the arrangement it would have had otherwise. The shape is the canvas's, not the
-// window's. On the match screen's canvas its MatchLayout's rule decides (compactMatchCanvas).
+// window's.
 #pragma once
 
 #include "engine/component.h"

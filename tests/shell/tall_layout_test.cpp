@@ -8,6 +8,8 @@
 #include "shell/tall_layout.h"
 #include "shell_fixture.h"
 
+#include <tuple>
+
 using shell_testing::Game;
 
 namespace {
@@ -76,6 +78,21 @@ TEST_F(TallLayoutArrangements, ACanvasThatDoesNotFollowTheScaleIsNeverCompact) {
     EXPECT_TRUE(engine::compactCanvas(canvas));
     engine::setUiScalePercent(app.prefs(), 100);
     EXPECT_FALSE(engine::compactCanvas(canvas));
+}
+
+TEST_F(TallLayoutArrangements, ACanvasCompactWhenScaledGoesByTheScaleAloneNotTheWindow) {
+    canvas.followsUiScale = true;
+    for (const auto& [percent, w, h, plain, whenScaled] :
+         {std::tuple{100, 540, 1280, true, false}, std::tuple{125, 1280, 1024, false, true},
+          std::tuple{150, 1280, 720, true, true}, std::tuple{100, 1280, 720, false, false}}) {
+        SCOPED_TRACE(testing::Message() << percent << " % " << w << "x" << h);
+        engine::setUiScalePercent(app.prefs(), percent);
+        app.input().setScreenSize(w, h);
+        canvas.compactWhenScaled = false;
+        EXPECT_EQ(engine::compactCanvas(canvas), plain);
+        canvas.compactWhenScaled = true;
+        EXPECT_EQ(engine::compactCanvas(canvas), whenScaled);
+    }
 }
 
 } // namespace

@@ -102,6 +102,7 @@ void Canvas::load(const nlohmann::json& json, LoadContext& /*context*/) {
     f.read("scaleFactor", scaleFactor);
     f.read("keepBannerFree", keepBannerFree);
     f.read("followsUiScale", followsUiScale);
+    f.read("compactWhenScaled", compactWhenScaled);
     f.finish();
 }
 
@@ -109,6 +110,9 @@ bool compactCanvas(const Canvas& canvas) {
     const Canvas& root = canvas.rootCanvas();
     if (!root.scalesWithUi()) {
         return false;
+    }
+    if (root.compactWhenScaled) {
+        return root.attached() && uiScale(root.app().prefs()) > 1.0f;
     }
     const glm::vec2 size = root.size();
     const glm::vec2 design = root.referenceResolution;

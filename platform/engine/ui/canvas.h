@@ -39,6 +39,10 @@ public:
     /// window that many times smaller; its texts then take no growth of their own
     /// (Text::sizing). Off, only the tree's texts grow, within their boxes.
     bool followsUiScale = false;
+    /// On a root canvas that follows the UI scale: compact exactly when the scale is above
+    /// 100 %, whatever the window (see compactCanvas), for a screen whose layout at 100 % must
+    /// hold in every window.
+    bool compactWhenScaled = false;
 
     /// No Canvas above it: it lays out against the window.
     bool isRoot() const;
@@ -66,7 +70,8 @@ public:
 /// screen turns compact (its controls take other arrangements for the smaller room).
 inline constexpr float kCompactShare = 0.9f;
 
-/// Whether `canvas`'s tree lays out smaller than its design (see kCompactShare).
+/// Whether `canvas`'s tree lays out smaller than its design (see kCompactShare); on a root that
+/// is compactWhenScaled, whether the UI scale is above 100 %.
 bool compactCanvas(const Canvas& canvas);
 
 } // namespace engine

@@ -47,6 +47,23 @@ public:
         throw std::runtime_error(badEnum(name, names));
     }
 
+    /// The object `name`, read by `read(UiFields&)` with its own check for unread keys; absent
+    /// gives a default T, anything but an object throws naming `expected`.
+    template <typename T, typename Read>
+    T readObject(const char* name, const char* expected, Read read) {
+        const nlohmann::json* v = get(name);
+        if (v == nullptr) {
+            return {};
+        }
+        if (!v->is_object()) {
+            bad(name, expected);
+        }
+        UiFields inner(*v);
+        T value = read(inner);
+        inner.finish();
+        return value;
+    }
+
     /// Throws for the first key that no read asked for.
     void finish() const;
 
